@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 // Colours and texts shared by several windows of the system.
@@ -17,8 +18,18 @@ inline const QColor corPrimaria{0x73, 0x00, 0x73};
 inline const QColor corInformacao{0x29, 0x80, 0xB9};
 
 // The interface font; on Linux fontconfig maps it to Noto Sans, which is named as the fallback.
-inline const QString fonteInterface = QStringLiteral("Segoe UI");
-inline const QString fonteInterfaceAlternativa = QStringLiteral("Noto Sans");
+inline const QString familiaInterface = QStringLiteral("Segoe UI");
+inline const QString familiaAlternativa = QStringLiteral("Noto Sans");
+
+// The interface font with a character height in pixels.
+inline QFont fonteInterface(int pixels, bool negrito)
+{
+    QFont font;
+    font.setFamilies({familiaInterface, familiaAlternativa});
+    font.setPixelSize(pixels);
+    font.setBold(negrito);
+    return font;
+}
 
 // Standard window result codes returned by the alert dialog.
 constexpr int mrOk = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The system's own settings. Every value has a compiled-in default; an optional file
@@ -14,6 +15,7 @@ public:
     static QString cipherKey();                // key ChaveCriptografia: 94 characters of A-Z, 0-9 and one blank
     static QString updateServerBaseUrl();      // key ServidorAtualizacao: https base address, no trailing "/"
     static QString updatePublisherKey();       // key ChavePublicador: Ed25519 public key, 64 hex digits
+    static QByteArray updatePublisherKeyBytes(); // the same as 32 bytes; empty when not 64 hex digits
     static QString pingHost();                 // key HostPing: public host of the connectivity check
     static QString extraCaCertificatesFile();  // key CertificadosCA: extra trusted CA file (PEM), default empty
 
