@@ -1,0 +1,84 @@
+#include "catalogue/HostTextColumns.h"
+
+#include "common/db/DbConnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int charsetNone = 0;
+constexpr int charsetOctets = 1;
+constexpr int charsetUnicodeFss = 3;
+constexpr int charsetUtf8 = 4;
+
+// Where each reference of the queries lives.
+struct ColumnPlace {
+    const char *reference;
+    const char *table;
+    const char *column;
+};
+
+constexpr ColumnPlace catalogueColumns[] = {
+    {"P.COD_PROD", "PRODUTO", "COD_PROD"},
+    {"P.EAN13", "PRODUTO", "EAN13"},
+    {"DESC_PROD", "PRODUTO", "DESC_PROD"},
+    {"P.UND_VENDA", "PRODUTO", "UND_VENDA"},
+    {"G.DESC_GRUPO", "GRUPO", "DESC_GRUPO"},
+    {"ME.TIPO_MOVIMENTACAO", "MOVIMENTO_ESTOQUE", "TIPO_MOVIMENTACAO"},
+    {"ME.N_DOCUMENTO", "MOVIMENTO_ESTOQUE", "N_DOCUMENTO"},
+};
+
+bool holdsRawBytes(int charsetId)
+{
+    return charsetId == charsetNone || charsetId == charsetOctets;
+}
+
+bool isUnicode(int charsetId)
+{
+    return charsetId == charsetUtf8 || charsetId == charsetUnicodeFss;
+}
+
+} // namespace
+
+HostTextColumns HostTextColumns::probe(DbConnection &connection)
+{
+    HostTextColumns columns;
+    if (!connection.isFirebird())
+        return columns;
+    // Text types only: 14 CHAR, 37 VARCHAR.
+    QSqlQuery query = connection.prepare(QStringLiteral(
+        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_SET_ID, 0), "
+        "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME IN ('PRODUTO', 'GRUPO', 'MOVIMENTO_ESTOQUE') "
+        "AND F.RDB$FIELD_TYPE IN (14, 37)"));
+    DbConnection::exec(query);
+    QHash<QString, Column> found;
+    while (query.next())
+        found.insert(query.value(0).toString() + QLatin1Char('.') + query.value(1).toString(),
+                     Column{query.value(2).toInt(), query.value(3).toInt()});
+    DbConnection::checkFetch(query);
+    for (const ColumnPlace &place : catalogueColumns) {
+        const QString key = QLatin1String(place.table) + QLatin1Char('.') + QLatin1String(place.column);
+        if (found.contains(key))
+            columns.setColumn(QLatin1String(place.reference), found.value(key));
+    }
+    return columns;
+}
+
+QString HostTextColumns::select(const QString &reference) const
+{
+    const auto it = m_columns.constFind(reference);
+    if (it == m_columns.cend() || !holdsRawBytes(it->charsetId))
+        return reference;
+    return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET WIN1252)").arg(reference).arg(it->length);
+}
+
+QString HostTextColumns::compare(const QString &reference) const
+{
+    const auto it = m_columns.constFind(reference);
+    if (it == m_columns.cend() || isUnicode(it->charsetId))
+        return reference;
+    return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET UTF8)").arg(select(reference)).arg(it->length);
+}
