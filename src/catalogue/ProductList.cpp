@@ -386,7 +386,8 @@ bool ProductList::setData(const QModelIndex &index, const QVariant &value, int r
         stored = value.value<Qt::CheckState>() == Qt::Checked ? 1 : 0;
     else if (role != Qt::EditRole)
         return false;
-    setCurrentRecord(index.row());
+    if (index.row() != m_current)
+        setCurrentRecord(index.row());
     setValue(Field(index.column()), stored);
     return true;
 }
