@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr qint64 signatureFileLimit = 1024; // a signature is 64 bytes; anything far bigger is not one
-
 [[noreturn]] void fail(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
@@ -30,12 +28,12 @@ QString checkFailed(const QString &detail)
            detail;
 }
 
-QByteArray readFile(const QString &path, qint64 limit)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Erro: %1: %2").arg(path, file.errorString()));
-    return file.read(limit);
+    return file.readAll();
 }
 
 // Step of the check: fetches the detached signature and verifies the downloaded file with it.
@@ -52,8 +50,8 @@ void verifyDownload(const SelfUpdate::Options &options, const QString &downloade
                                      QLatin1String(SelfUpdate::serverPath) +
                                          QLatin1String(SelfUpdate::signatureSuffix),
                                      options.download);
-            const QByteArray signature = readFile(signatureFile, signatureFileLimit);
-            const QByteArray content = readFile(downloaded, std::numeric_limits<qint64>::max());
+            const QByteArray signature = readFile(signatureFile);
+            const QByteArray content = readFile(downloaded);
             if (!UpdateSignature::isValid(content, signature, options.publisherKey))
                 problem = QStringLiteral("Assinatura inválida.");
         }
