@@ -20,6 +20,15 @@ public:
     void addPage(PreparedPage page);
     void clear();
 
+    // The layout the pages were prepared from. Objects point into this tree (their
+    // source), so the report keeps it alive and saves it with the pages.
+    void setDocument(std::shared_ptr<const ReportElement> root);
+    std::shared_ptr<const ReportElement> document() const;
+
+    // Pages beyond this many bytes (estimated) go to a temporary file; default 32 MB.
+    void setMemoryBudget(qint64 bytes);
+    bool isSpilledToDisk() const;
+
     // Saves and loads a prepared report file (the preview's open / save commands).
     bool saveToFile(const QString &path, QString *error = nullptr) const;
     bool loadFromFile(const QString &path, QString *error = nullptr);

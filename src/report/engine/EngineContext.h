@@ -1,0 +1,56 @@
+#pragma once
+
+#include "report/document/LayoutDeclarations.h"
+#include "report/engine/ReportDataset.h"
+#include "report/script/Expression.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <vector>
+
+namespace report {
+
+// Names and values during one preparation: the datasets with their current rows, the
+// report variables (expressions compiled on first use), and the system variables.
+class EngineContext : public ExpressionScope, public EvaluationContext {
+public:
+    EngineContext(const std::vector<ReportDataset *> &datasets, const QList<VariableDeclaration> &variables);
+
+    // ExpressionScope
+    int datasetIndex(const QString &userName) const override;
+    int variableIndex(const QString &name) const override;
+
+    // EvaluationContext
+    QVariant fieldValue(int dataset, const QString &field) override;
+    QVariant variableValue(int variable) override;
+    QVariant systemValue(SystemVariable variable) override;
+    bool isCurrencyField(int dataset, const QString &field) override;
+
+    ReportDataset *dataset(int index) const { return m_datasets[size_t(index)]; }
+    void setRow(int dataset, int row) { m_rows[size_t(dataset)] = row; }
+    int row(int dataset) const { return m_rows[size_t(dataset)]; }
+
+    void setPage(int page) { m_page = page; }
+    void setTotalPages(int total) { m_totalPages = total; }
+    void setLine(int line) { m_line = line; }
+    void setStartTime(const QDateTime &time) { m_start = time; }
+
+    // Dataset names expressions referred to that no dataset answers to.
+    QStringList missingDatasets() const { return QStringList(m_missing.begin(), m_missing.end()); }
+    QStringList variableErrors() const { return m_variableErrors; }
+
+private:
+    std::vector<ReportDataset *> m_datasets;
+    std::vector<int> m_rows;
+    QList<VariableDeclaration> m_variables;
+    std::vector<std::unique_ptr<Expression>> m_variableExpressions;
+    std::vector<bool> m_evaluating;
+    mutable QSet<QString> m_missing;
+    QStringList m_variableErrors;
+    int m_page = 1;
+    int m_totalPages = 0;
+    int m_line = 0;
+    QDateTime m_start = QDateTime::currentDateTime();
+};
+
+}  // namespace report
