@@ -116,6 +116,14 @@ QSqlQuery DbConnection::prepare(const QString &sql)
     return query;
 }
 
+void DbConnection::execDirect(const QString &sql)
+{
+    QSqlQuery query(database());
+    DbBusyCursor busy;
+    if (!query.exec(sql))
+        throw DbError(errorText(query.lastError()));
+}
+
 void DbConnection::exec(QSqlQuery &query)
 {
     DbBusyCursor busy;

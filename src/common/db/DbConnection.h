@@ -55,6 +55,9 @@ public:
 
     // A forward-only query prepared on the open connection (opened on demand); throws DbError.
     QSqlQuery prepare(const QString &sql);
+    // Runs one statement that takes no values and returns no rows (schema changes, which
+    // PostgreSQL cannot prepare); throws DbError.
+    void execDirect(const QString &sql);
     // Runs a prepared query with its bound values; throws DbError.
     static void exec(QSqlQuery &query);
     // Call after next() returned false: a fetch error (e.g. a string truncation that Firebird
