@@ -2,10 +2,13 @@
 
 #include "report/document/LayoutReader.h"
 #include "report/document/LayoutWriter.h"
+#include "report/engine/InheritedLayout.h"
 #include "report/engine/LayoutReferences.h"
 #include "report/engine/ReportEngine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMessageBox>
 
@@ -49,6 +52,23 @@ struct Report::Impl {
     PreparedReport prepared;
     QStringList messages;
     bool showMessages = true;
+    QString baseDir;  // folder of the file loaded last: inherited layouts name their parent relative to it
+
+    // The layout to prepare: a snapshot, with an inherited layout resolved against its parent.
+    std::shared_ptr<const ReportElement> layoutToPrepare(QStringList *notes) const
+    {
+        if (!InheritedLayout::isInherited(*root))
+            return root->clone();
+        const QString parentName = root->attribute(QStringLiteral("ParentReport"));
+        QFile parentFile(QDir(baseDir.isEmpty() ? QDir::currentPath() : baseDir).filePath(parentName));
+        if (!parentName.isEmpty() && parentFile.open(QIODevice::ReadOnly))
+            if (auto parent = LayoutReader::read(parentFile.readAll()))
+                return InheritedLayout::merge(*root, *parent);
+        notes->append(QStringLiteral("O layout herda de \"%1\", que não foi encontrado; só os objetos do próprio "
+                                     "layout foram preparados")
+                          .arg(parentName));
+        return InheritedLayout::guess(*root);
+    }
 };
 
 Report::Report() : d(std::make_unique<Impl>()) {}
@@ -65,6 +85,8 @@ void Report::clear()
 bool Report::loadFromStream(QIODevice &device)
 {
     const QByteArray bytes = device.readAll();
+    if (!qobject_cast<QFile *>(&device))
+        d->baseDir.clear();
     QString error;
     DocumentFormat format;
     auto root = LayoutReader::read(bytes, &format, &error);
@@ -83,6 +105,7 @@ bool Report::loadFromStream(QIODevice &device)
 bool Report::loadFromFile(const QString &path)
 {
     QFile file(path);
+    d->baseDir = QFileInfo(path).absolutePath();
     if (!file.open(QIODevice::ReadOnly)) {
         clear();
         reportMessages({QStringLiteral("Erro ao carregar o layout: não foi possível abrir %1 (%2)")
@@ -150,10 +173,12 @@ QList<QPair<QString, QStringList>> Report::referencedDatasets() const
 bool Report::prepareReport()
 {
     // The engine works on a snapshot, so later edits of the layout leave prepared pages intact.
-    ReportEngine engine(d->root->clone(), d->datasets);
+    QStringList notes;
+    ReportEngine engine(d->layoutToPrepare(&notes), d->datasets);
     const bool ok = engine.prepare(d->prepared);
-    if (!engine.messages().isEmpty())
-        reportMessages(engine.messages());
+    notes += engine.messages();
+    if (!notes.isEmpty())
+        reportMessages(notes);
     return ok;
 }
 

@@ -178,10 +178,6 @@ bool ReportEngine::prepare(PreparedReport &output)
     if (!m_root)
         return false;
     output.setDocument(m_root);
-    if (m_root->className() == QLatin1String("inherited"))
-        note(QStringLiteral("O layout herda de \"%1\", que não é carregado; só os objetos do próprio layout foram "
-                            "preparados")
-                 .arg(m_root->attribute(QStringLiteral("ParentReport"))));
     if (hasScript(*m_root)) {
         QStringList events;
         collectEvents(*m_root, &events);
