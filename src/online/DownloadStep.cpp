@@ -2,12 +2,12 @@
 
 #include <QEventLoop>
 #include <QFile>
-
 #include <exception>
 #include <stdexcept>
 #include <thread>
 
-namespace {
+namespace
+{
 
 bool onlineCommandRunning = false; // touched on the user-interface thread only
 
@@ -44,7 +44,8 @@ void DownloadStep::doDownload(const QString &ALocalFile, const QString &AServerP
     try {
         QFile file(ALocalFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(ALocalFile, file.errorString()).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: %2").arg(ALocalFile, file.errorString()).toStdString());
 
         const HttpClient::Sink sink = [&file](const char *data, size_t size) -> QString {
             if (file.write(data, qint64(size)) != qint64(size))
@@ -53,7 +54,8 @@ void DownloadStep::doDownload(const QString &ALocalFile, const QString &AServerP
         };
         std::exception_ptr transferFailure;
         try {
-            runKeepingEventsAlive([&] { HttpClient::get(ASettings.baseUrl + AServerPath, ASettings.http, sink); });
+            runKeepingEventsAlive(
+                [&] { HttpClient::get(ASettings.baseUrl + AServerPath, ASettings.http, sink); });
         } catch (...) {
             transferFailure = std::current_exception();
         }
@@ -61,7 +63,8 @@ void DownloadStep::doDownload(const QString &ALocalFile, const QString &AServerP
         if (transferFailure)
             std::rethrow_exception(transferFailure);
         if (file.error() != QFileDevice::NoError)
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(ALocalFile, file.errorString()).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: %2").arg(ALocalFile, file.errorString()).toStdString());
     } catch (const std::exception &error) {
         throw std::runtime_error(mapFailure(messageOf(error)).toStdString());
     }

@@ -11,9 +11,11 @@
 // failed request it is left empty or partial. The transfer runs on a worker thread while the
 // calling (user-interface) thread keeps handling events, so the windows stay alive.
 // Failures throw std::runtime_error with the message the user is to see (see mapFailure).
-class DownloadStep {
-public:
-    static void doDownload(const QString &ALocalFile, const QString &AServerPath, const DownloadSettings &ASettings);
+class DownloadStep
+{
+  public:
+    static void doDownload(const QString &ALocalFile, const QString &AServerPath,
+                           const DownloadSettings &ASettings);
 
     // The user's message for a failure of the download: resets and time-outs get the two
     // friendly messages, anything else "Erro: " and the failure's own text.
@@ -24,15 +26,16 @@ public:
 
     // Keeps the two online commands from running at the same time. The command that finds
     // the other one running ends at once (see isAcquired).
-    class Exclusive {
-    public:
+    class Exclusive
+    {
+      public:
         Exclusive();
         ~Exclusive();
         Exclusive(const Exclusive &) = delete;
         Exclusive &operator=(const Exclusive &) = delete;
         bool isAcquired() const { return acquired; }
 
-    private:
+      private:
         bool acquired;
     };
 };

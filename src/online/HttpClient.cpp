@@ -1,21 +1,20 @@
 #include "HttpClient.h"
 
+#include <QByteArrayList>
+#include <cerrno>
+#include <chrono>
 #include <curl/curl.h>
+#include <memory>
+#include <mutex>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-
-#include <QByteArrayList>
-
-#include <cerrno>
-#include <chrono>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -55,7 +54,8 @@ void loadCaFile(const QString &path, CaCertificates &into)
 {
     if (path.isEmpty())
         return;
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path.toLocal8Bit().constData(), "r"), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path.toLocal8Bit().constData(), "r"),
+                                                  BIO_free);
     if (bio) {
         while (X509 *certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr))
             into.certificates.push_back(certificate);
@@ -220,10 +220,13 @@ void HttpClient::get(const QString &url, const Settings &settings, const Sink &s
         return;
     }
 
-    QString message = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
+    QString message =
+        errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
     if (result == CURLE_OPERATION_TIMEDOUT) {
-        message = (connected ? QStringLiteral("Read timeout: ") : QStringLiteral("Connect timeout: ")) + message;
-    } else if (osError == ECONNRESET && !message.contains(QLatin1String("reset by peer"), Qt::CaseInsensitive)) {
+        message =
+            (connected ? QStringLiteral("Read timeout: ") : QStringLiteral("Connect timeout: ")) + message;
+    } else if (osError == ECONNRESET &&
+               !message.contains(QLatin1String("reset by peer"), Qt::CaseInsensitive)) {
         message += QStringLiteral(" (Connection reset by peer)");
     }
     fail(message);

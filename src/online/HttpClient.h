@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // A blocking HTTPS GET on top of libcurl, with the fixed request settings of the update server
@@ -14,8 +13,9 @@
 // none of its body reaches the sink.
 //
 // get() blocks the calling thread; it is meant to run on a worker thread (see DownloadStep).
-class HttpClient {
-public:
+class HttpClient
+{
+  public:
     struct Settings {
         int connectTimeoutMs = 5000; // TCP connect and TLS handshake
         int readTimeoutMs = 15000;   // longest wait for incoming data once connected

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
 #include <stdexcept>
 
 void ModelLayoutsDownload::run()
@@ -40,7 +39,8 @@ void ModelLayoutsDownload::run(const QString &AFolder, const DownloadSettings &A
             ZipExtractor::extractAll(archive, AFolder);
             TfrmWindowsAlert::doExibeDialogSuccess(
                 QStringLiteral("AVISO"), QStringLiteral("Modelos descompactados com sucesso na pasta: \r\n") +
-                                             QDir::toNativeSeparators(AFolder + u'/') + QStringLiteral("modelos"));
+                                             QDir::toNativeSeparators(AFolder + u'/') +
+                                             QStringLiteral("modelos"));
         } catch (const std::exception &error) {
             throw std::runtime_error("Erro: \r\n" + std::string(error.what()));
         }

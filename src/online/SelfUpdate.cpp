@@ -11,10 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -80,10 +80,9 @@ void install(const QDir &folder)
     if (QFile::exists(backup) && !QFile::remove(backup))
         failKeepingOld(QStringLiteral("não foi possível remover %1").arg(backup));
     // The new program must be runnable like the one it replaces.
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther;
+    QFileDevice::Permissions permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     const bool hadExecutable = QFile::exists(executable);
     if (hadExecutable) {
         permissions = QFile::permissions(executable) | QFileDevice::ExeOwner;
@@ -141,8 +140,8 @@ void SelfUpdate::run(const Options &AOptions)
         verifyDownload(AOptions, downloaded);
         install(folder);
         TfrmAguarde::Fechar();
-        TfrmWindowsAlert::doExibeDialogSuccess(QStringLiteral("AVISO"),
-                                               QStringLiteral("Atualizado com sucesso, sistema será reiniciado !"));
+        TfrmWindowsAlert::doExibeDialogSuccess(
+            QStringLiteral("AVISO"), QStringLiteral("Atualizado com sucesso, sistema será reiniciado !"));
         // Started without arguments in the current working folder, like the program itself.
         const QString executable = folder.filePath(QLatin1String(executableName));
         if (!QProcess::startDetached(executable, {}, QDir::currentPath()))

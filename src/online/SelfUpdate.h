@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 
 // The "Atualizar Sistema" command: after the user's consent, downloads the new executable into
@@ -13,8 +12,9 @@
 // as "Tagmira_bkp.exe", installs the new one as "Tagmira.exe", starts it and ends the program.
 // A file that fails the check is deleted and nothing else changes; if the new file cannot take
 // its name, the backup is put back, so the folder never ends without "Tagmira.exe".
-class SelfUpdate {
-public:
+class SelfUpdate
+{
+  public:
     struct Options {
         QString programFolder;                // where the executable lives and is replaced
         DownloadSettings download;            // server and request settings

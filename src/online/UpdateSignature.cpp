@@ -1,10 +1,10 @@
 #include "UpdateSignature.h"
 
+#include <memory>
 #include <openssl/evp.h>
 
-#include <memory>
-
-namespace {
+namespace
+{
 constexpr int publicKeySize = 32;
 constexpr int signatureSize = 64;
 } // namespace

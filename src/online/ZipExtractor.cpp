@@ -3,15 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <zip.h>
-
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <vector>
+#include <zip.h>
 
-namespace {
+namespace
+{
 
 struct Entry {
     zip_uint64_t index;

@@ -11,8 +11,9 @@
 // written under a temporary name and takes its final name only once its CRC has checked out,
 // so a damaged entry never leaves a partial file under the final name.
 // Failures throw std::runtime_error with the reader's or our own message.
-class ZipExtractor {
-public:
+class ZipExtractor
+{
+  public:
     static constexpr qint64 defaultMaxEntrySize = 256LL * 1024 * 1024;
 
     static void extractAll(const QString &AArchive, const QString &AFolder,

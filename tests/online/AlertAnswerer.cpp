@@ -20,7 +20,8 @@ void AlertAnswerer::poll()
     if (!alert || !alert->isVisible() || alert == answered)
         return;
     answered = alert;
-    seen.append({alert->lblTitulo->text(), alert->lblMensagem->toPlainText(), TfrmAguarde::current()->isVisible()});
+    seen.append(
+        {alert->lblTitulo->text(), alert->lblMensagem->toPlainText(), TfrmAguarde::current()->isVisible()});
     const int key = keys.isEmpty() ? int(Qt::Key_Escape) : keys.takeFirst();
     QTest::keyClick(alert, Qt::Key(key));
 }

@@ -10,9 +10,10 @@ class QWidget;
 // Answers the alert dialogs a command shows, as a user would: it watches for the modal
 // alert from a timer, notes what it says (and whether the wait window was up), and presses
 // the next key of its list (after the list, Esc).
-class AlertAnswerer : public QObject {
+class AlertAnswerer : public QObject
+{
     Q_OBJECT
-public:
+  public:
     struct Seen {
         QString title;
         QString message;
@@ -23,7 +24,7 @@ public:
 
     QList<Seen> seen;
 
-private:
+  private:
     void poll();
 
     QList<int> keys;

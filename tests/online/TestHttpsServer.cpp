@@ -21,8 +21,8 @@ bool TestHttpsServer::start(QString *error)
     QDir(dir.path()).mkpath(QStringLiteral("root/atualizacao/global"));
     const QString script = QStringLiteral(TAGMIRA_SOURCE_DIR "/tests/online/https_server.py");
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("python3"),
-                  {script, QStringLiteral("--dir"), dir.path(), QStringLiteral("--root"), dir.filePath("root")});
+    process.start(QStringLiteral("python3"), {script, QStringLiteral("--dir"), dir.path(),
+                                              QStringLiteral("--root"), dir.filePath("root")});
     if (!process.waitForStarted(10000)) {
         *error = QStringLiteral("python3 did not start: ") + process.errorString();
         return false;
@@ -69,7 +69,9 @@ QString TestHttpsServer::caFile() const
 
 QString TestHttpsServer::baseUrl(const QString &mode, bool trustedListener) const
 {
-    return QStringLiteral("https://127.0.0.1:%1/%2").arg(trustedListener ? trustedPort : untrustedPort).arg(mode);
+    return QStringLiteral("https://127.0.0.1:%1/%2")
+        .arg(trustedListener ? trustedPort : untrustedPort)
+        .arg(mode);
 }
 
 DownloadSettings TestHttpsServer::settings(const QString &mode, bool trustedListener) const

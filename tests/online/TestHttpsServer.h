@@ -11,8 +11,9 @@
 // authority, a listener whose certificate it signed and one nobody trusts, both on 127.0.0.1.
 // Files put under serverFile() are served at "/atualizacao/global/<name>" after a mode prefix
 // ("ok", "reset", "stall", "redirect"); see the script for what each mode does.
-class TestHttpsServer {
-public:
+class TestHttpsServer
+{
+  public:
     TestHttpsServer() = default;
     ~TestHttpsServer();
 
@@ -34,7 +35,7 @@ public:
 
     static constexpr int testReadTimeoutMs = 1000;
 
-private:
+  private:
     QTemporaryDir dir;
     QProcess process;
     int trustedPort = 0;

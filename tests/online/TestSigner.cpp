@@ -7,7 +7,8 @@ static bool openssl(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("openssl"), arguments);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 static QByteArray readAll(const QString &path)

@@ -1,7 +1,6 @@
 #include "ZipFixture.h"
 
 #include <QFile>
-
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -18,7 +17,8 @@ QString ZipFixture::write(const QString &path, const QList<ZipFixtureEntry> &ent
             index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
             // libzip reads the buffer at zip_close; entries outlive this call.
-            zip_source_t *source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+            zip_source_t *source =
+                zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
             index = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (index < 0 && source)
                 zip_source_free(source);
@@ -32,7 +32,8 @@ QString ZipFixture::write(const QString &path, const QList<ZipFixtureEntry> &ent
         if (entry.kind == ZipFixtureEntry::Stored || entry.kind == ZipFixtureEntry::SymbolicLink)
             zip_set_file_compression(archive, at, ZIP_CM_STORE, 0);
         if (entry.kind == ZipFixtureEntry::SymbolicLink)
-            zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
+            zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     if (zip_close(archive) != 0) {
         const QString message = QString::fromUtf8(zip_strerror(archive));

@@ -12,7 +12,8 @@ struct ZipFixtureEntry {
     enum Kind { Deflated, Stored, SymbolicLink, Folder } kind = Deflated;
 };
 
-namespace ZipFixture {
+namespace ZipFixture
+{
 // Returns an empty text on success, else libzip's message.
 QString write(const QString &path, const QList<ZipFixtureEntry> &entries);
 // Changes one byte of the first occurrence of marker in the file (stored data), so that the

@@ -11,10 +11,12 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString serverDown = QStringLiteral("Infelizmente nosso SERVIDOR está temporariamente indisponível");
-const QString tooSlow = QStringLiteral("Infelizmente o tempo de Download pode ter demorado mais que o normal");
+const QString tooSlow =
+    QStringLiteral("Infelizmente o tempo de Download pode ter demorado mais que o normal");
 
 QByteArray readAll(const QString &path)
 {
@@ -50,12 +52,13 @@ QString downloadFailure(const QString &localFile, const DownloadSettings &settin
 
 } // namespace
 
-class tst_DownloadStep : public QObject {
+class tst_DownloadStep : public QObject
+{
     Q_OBJECT
     TestHttpsServer server;
     QTemporaryDir work;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QString error;
@@ -70,8 +73,10 @@ private slots:
         QTest::newRow("reset") << "Recv failure: Connection reset by peer" << serverDown;
         QTest::newRow("reset before timeout") << "connection RESET by PEER after TimeOut" << serverDown;
         QTest::newRow("timeout lower case") << "read timeout: no data" << tooSlow;
-        QTest::newRow("timed out only") << "Operation timed out" << "Erro: Operation timed out";
-        QTest::newRow("other") << "HTTP/1.1 404 Not Found" << "Erro: HTTP/1.1 404 Not Found";
+        QTest::newRow("timed out only") << "Operation timed out"
+                                        << "Erro: Operation timed out";
+        QTest::newRow("other") << "HTTP/1.1 404 Not Found"
+                               << "Erro: HTTP/1.1 404 Not Found";
     }
     void failureMapping()
     {
@@ -92,8 +97,10 @@ private slots:
         QCOMPARE(request.value("path").toString(), QStringLiteral("/ok/atualizacao/global/modelos.zip"));
         const QJsonObject headers = request.value("headers").toObject();
         QCOMPARE(headers.value("Accept").toString(), QStringLiteral("text/html, */*"));
-        QCOMPARE(headers.value("User-Agent").toString(), QStringLiteral("Mozilla/3.0 (compatible; IndyLibrary)"));
-        QCOMPARE(headers.value("Content-Type").toString(), QStringLiteral("application/x-www-form-urlencoded"));
+        QCOMPARE(headers.value("User-Agent").toString(),
+                 QStringLiteral("Mozilla/3.0 (compatible; IndyLibrary)"));
+        QCOMPARE(headers.value("Content-Type").toString(),
+                 QStringLiteral("application/x-www-form-urlencoded"));
     }
 
     // Each failure: the user's message, and what the local file holds afterwards.
@@ -106,14 +113,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("mayBePartial");
 
-        QTest::newRow("404") << "ok" << true << true << "missing.zip" << "Erro: HTTP/1.1 404 Not Found" << false;
-        QTest::newRow("redirect not followed")
-            << "redirect" << true << true << "modelos.zip" << "Erro: HTTP/1.1 302 Found" << false;
+        QTest::newRow("404") << "ok" << true << true << "missing.zip"
+                             << "Erro: HTTP/1.1 404 Not Found" << false;
+        QTest::newRow("redirect not followed") << "redirect" << true << true << "modelos.zip"
+                                               << "Erro: HTTP/1.1 302 Found" << false;
         QTest::newRow("reset mid-body") << "reset" << true << true << "modelos.zip" << serverDown << true;
         QTest::newRow("stall past read timeout")
             << "stall" << true << true << "modelos.zip" << tooSlow << true;
-        QTest::newRow("untrusted certificate") << "ok" << false << true << "modelos.zip"
-                                               << "Erro: SSL certificate problem: self-signed certificate" << false;
+        QTest::newRow("untrusted certificate")
+            << "ok" << false << true << "modelos.zip"
+            << "Erro: SSL certificate problem: self-signed certificate" << false;
         QTest::newRow("test CA not added")
             << "ok" << true << false << "modelos.zip"
             << "Erro: SSL certificate problem: unable to get local issuer certificate" << false;
@@ -174,7 +183,8 @@ private slots:
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(50);
-        QCOMPARE(downloadFailure(work.filePath(QStringLiteral("stall.zip")), server.settings("stall")), tooSlow);
+        QCOMPARE(downloadFailure(work.filePath(QStringLiteral("stall.zip")), server.settings("stall")),
+                 tooSlow);
         // The read time-out alone lasts 1000 ms; a blocked thread would see no tick at all.
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     }

@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QString serverDown = QStringLiteral("Infelizmente nosso SERVIDOR está temporariamente indisponível");
-const QString tooSlow = QStringLiteral("Infelizmente o tempo de Download pode ter demorado mais que o normal");
+const QString tooSlow =
+    QStringLiteral("Infelizmente o tempo de Download pode ter demorado mais que o normal");
 const QString confirmation = QStringLiteral("Deseja baixar os Layouts Modelo ?");
 
 QByteArray readAll(const QString &path)
@@ -32,21 +34,21 @@ QByteArray archiveBytes(const QList<ZipFixtureEntry> &entries)
     return readAll(path);
 }
 
-const QList<ZipFixtureEntry> goodEntries = {
-    {"modelos/", {}, ZipFixtureEntry::Folder},
-    {"modelos/Gondola 3 colunas.fr3", QByteArray(20000, 'g')},
-    {"modelos/Preco.fr3", "<TfrxReport/>", ZipFixtureEntry::Stored}};
+const QList<ZipFixtureEntry> goodEntries = {{"modelos/", {}, ZipFixtureEntry::Folder},
+                                            {"modelos/Gondola 3 colunas.fr3", QByteArray(20000, 'g')},
+                                            {"modelos/Preco.fr3", "<TfrxReport/>", ZipFixtureEntry::Stored}};
 
 } // namespace
 
-class tst_ModelLayoutsDownload : public QObject {
+class tst_ModelLayoutsDownload : public QObject
+{
     Q_OBJECT
     TestHttpsServer server;
     QTemporaryDir root;
     QString folder() const { return root.filePath(QStringLiteral("programa")); }
     QString archive() const { return folder() + QStringLiteral("/modelos.zip"); }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QString error;
@@ -71,7 +73,8 @@ private slots:
             QCOMPARE(answerer.seen[1].title, QStringLiteral("AVISO"));
             // The message box shows CR LF as one line break.
             QCOMPARE(answerer.seen[1].message,
-                     QStringLiteral("Modelos descompactados com sucesso na pasta: \n") + folder() + "/modelos");
+                     QStringLiteral("Modelos descompactados com sucesso na pasta: \n") + folder() +
+                         "/modelos");
         }
         QCOMPARE(readAll(folder() + "/modelos/Gondola 3 colunas.fr3"), QByteArray(20000, 'g'));
         QCOMPARE(readAll(folder() + "/modelos/Preco.fr3"), QByteArray("<TfrxReport/>"));
@@ -103,7 +106,8 @@ private slots:
         ModelLayoutsDownload::run(folder(), server.settings(QStringLiteral("ok")));
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(readAll(archive()), QByteArray("previous archive"));
-        QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"modelos.zip"});
+        QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"modelos.zip"});
         QCOMPARE(server.requestCount(), requests);
     }
 
@@ -139,7 +143,8 @@ private slots:
         const QByteArray left = readAll(archive());
         QVERIFY2(left.size() < qMax<qsizetype>(full.size(), 1) && (full.isEmpty() || full.startsWith(left)),
                  "the archive left is not empty or partial");
-        QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"modelos.zip"});
+        QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"modelos.zip"});
     }
 
     void hostileArchiveIsRefused()
@@ -150,11 +155,13 @@ private slots:
         ModelLayoutsDownload::run(folder(), server.settings(QStringLiteral("ok")));
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[1].title, QStringLiteral("ERRO"));
-        QCOMPARE(answerer.seen[1].message,
-                 QStringLiteral("Erro: \nEntrada recusada no arquivo compactado \"../fora.fr3\": caminho absoluto "
-                                "ou fora da pasta de destino"));
+        QCOMPARE(
+            answerer.seen[1].message,
+            QStringLiteral("Erro: \nEntrada recusada no arquivo compactado \"../fora.fr3\": caminho absoluto "
+                           "ou fora da pasta de destino"));
         QVERIFY(!QFile::exists(root.filePath(QStringLiteral("fora.fr3"))));
-        QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"modelos.zip"});
+        QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"modelos.zip"});
     }
 };
 

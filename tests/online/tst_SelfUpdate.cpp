@@ -16,10 +16,12 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString serverDown = QStringLiteral("Infelizmente nosso SERVIDOR está temporariamente indisponível");
-const QString tooSlow = QStringLiteral("Infelizmente o tempo de Download pode ter demorado mais que o normal");
+const QString tooSlow =
+    QStringLiteral("Infelizmente o tempo de Download pode ter demorado mais que o normal");
 const QString checkFailed =
     QStringLiteral("O arquivo baixado não passou na verificação da assinatura digital e foi descartado.\n");
 
@@ -45,7 +47,8 @@ enum class Signature { Good, Missing, OfOtherContent, ByOtherPublisher };
 
 } // namespace
 
-class tst_SelfUpdate : public QObject {
+class tst_SelfUpdate : public QObject
+{
     Q_OBJECT
     TestHttpsServer server;
     TestSigner signer;
@@ -78,7 +81,7 @@ class tst_SelfUpdate : public QObject {
             server.putFile(QStringLiteral("Tagmira.exe.sig"), otherPublisher.sign(program));
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QString error;
@@ -112,7 +115,8 @@ private slots:
         QCOMPARE(answerer.seen[0].title, QStringLiteral("CONFIRMAÇÃO"));
         QCOMPARE(answerer.seen[0].message, QStringLiteral("Deseja atualizar o Sistema ?"));
         QCOMPARE(answerer.seen[1].title, QStringLiteral("AVISO"));
-        QCOMPARE(answerer.seen[1].message, QStringLiteral("Atualizado com sucesso, sistema será reiniciado !"));
+        QCOMPARE(answerer.seen[1].message,
+                 QStringLiteral("Atualizado com sucesso, sistema será reiniciado !"));
         QVERIFY(!answerer.seen[1].waitWindowShown);
         QCOMPARE(TfrmAguarde::current()->lblMensagem->text(), QStringLiteral("Baixando ..."));
 
@@ -148,10 +152,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("temporaryLeft");
 
-        QTest::newRow("bad signature") << "ok" << true << Signature::OfOtherContent
-                                       << checkFailed + "Assinatura inválida." << false;
-        QTest::newRow("other publisher") << "ok" << true << Signature::ByOtherPublisher
-                                         << checkFailed + "Assinatura inválida." << false;
+        QTest::newRow("bad signature")
+            << "ok" << true << Signature::OfOtherContent << checkFailed + "Assinatura inválida." << false;
+        QTest::newRow("other publisher")
+            << "ok" << true << Signature::ByOtherPublisher << checkFailed + "Assinatura inválida." << false;
         QTest::newRow("missing signature")
             << "ok" << true << Signature::Missing
             << checkFailed + "Assinatura indisponível: Erro: HTTP/1.1 404 Not Found" << false;
@@ -185,7 +189,8 @@ private slots:
         QCOMPARE(after.contains(QStringLiteral("Tagmira_temp.exe")), temporaryLeft);
         if (temporaryLeft) {
             const QByteArray partial = after.take(QStringLiteral("Tagmira_temp.exe"));
-            QVERIFY2(partial.size() < newProgram.size() && newProgram.startsWith(partial), "not empty or partial");
+            QVERIFY2(partial.size() < newProgram.size() && newProgram.startsWith(partial),
+                     "not empty or partial");
         }
         QCOMPARE(after, before);
     }
@@ -197,12 +202,14 @@ private slots:
         const auto before = snapshot(folder());
         QTemporaryDir otherFolder;
         AlertAnswerer answerer({Qt::Key_S, Qt::Key_Return, Qt::Key_Return});
-        QTimer::singleShot(300, [&] { ModelLayoutsDownload::run(otherFolder.path(), server.settings("ok")); });
+        QTimer::singleShot(300,
+                           [&] { ModelLayoutsDownload::run(otherFolder.path(), server.settings("ok")); });
         SelfUpdate::run(options(QStringLiteral("stall")));
 
         QCOMPARE(answerer.seen.size(), 3);
         QCOMPARE(answerer.seen[1].title, QStringLiteral("ALERTA"));
-        QCOMPARE(answerer.seen[1].message, QStringLiteral("Já existe um download em andamento. Aguarde o término."));
+        QCOMPARE(answerer.seen[1].message,
+                 QStringLiteral("Já existe um download em andamento. Aguarde o término."));
         QCOMPARE(answerer.seen[2].message, tooSlow);
         QVERIFY(QDir(otherFolder.path()).isEmpty());
         auto after = snapshot(folder());

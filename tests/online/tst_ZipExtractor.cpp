@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString &path)
 {
@@ -29,7 +30,8 @@ QStringList listing(const QString &folder)
     return paths;
 }
 
-QString extractFailure(const QString &archive, const QString &folder, qint64 bound = ZipExtractor::defaultMaxEntrySize)
+QString extractFailure(const QString &archive, const QString &folder,
+                       qint64 bound = ZipExtractor::defaultMaxEntrySize)
 {
     try {
         ZipExtractor::extractAll(archive, folder, bound);
@@ -43,7 +45,8 @@ QString extractFailure(const QString &archive, const QString &folder, qint64 bou
 
 Q_DECLARE_METATYPE(ZipFixtureEntry)
 
-class tst_ZipExtractor : public QObject {
+class tst_ZipExtractor : public QObject
+{
     Q_OBJECT
 
     // Each test works in <tmp>/outside/dest, so that "outside" shows any escape.
@@ -52,7 +55,7 @@ class tst_ZipExtractor : public QObject {
     QString outside() const { return tmp.filePath(QStringLiteral("outside")); }
     QString archive() const { return tmp.filePath(QStringLiteral("test.zip")); }
 
-private slots:
+  private slots:
     void init()
     {
         QDir(outside()).removeRecursively();
@@ -80,10 +83,10 @@ private slots:
         QCOMPARE(ZipFixture::write(archive(), {{"modelos/gondola.fr3", "<second run/>"}}), QString());
         QCOMPARE(extractFailure(archive(), dest()), QString());
         QCOMPARE(readAll(dest() + "/modelos/gondola.fr3"), QByteArray("<second run/>"));
-        QCOMPARE(listing(outside()), QStringList({"dest", "dest/modelos", "dest/modelos.zip", "dest/modelos/acentuação",
-                                                  "dest/modelos/acentuação/é.fr3", "dest/modelos/gondola.fr3",
-                                                  "dest/modelos/grande.fr3", "dest/modelos/windows.fr3",
-                                                  "dest/raiz.fr3"}));
+        QCOMPARE(listing(outside()),
+                 QStringList({"dest", "dest/modelos", "dest/modelos.zip", "dest/modelos/acentuação",
+                              "dest/modelos/acentuação/é.fr3", "dest/modelos/gondola.fr3",
+                              "dest/modelos/grande.fr3", "dest/modelos/windows.fr3", "dest/raiz.fr3"}));
     }
 
     // A harmless entry comes first: a refused archive writes nothing at all.
@@ -111,17 +114,20 @@ private slots:
         QFETCH(ZipFixtureEntry, hostile);
         QCOMPARE(ZipFixture::write(archive(), {{"modelos/bom.fr3", "good"}, hostile}), QString());
         const QString failure = extractFailure(archive(), dest());
-        QVERIFY2(failure.startsWith(QStringLiteral("Entrada recusada no arquivo compactado")), qPrintable(failure));
+        QVERIFY2(failure.startsWith(QStringLiteral("Entrada recusada no arquivo compactado")),
+                 qPrintable(failure));
         QCOMPARE(listing(outside()), QStringList({"dest"}));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/evil.fr3")));
     }
 
     void declaredSizeBeyondTheBoundIsRefused()
     {
-        QCOMPARE(ZipFixture::write(archive(), {{"a.fr3", "small"}, {"b.fr3", QByteArray(2000, 'z')}}), QString());
+        QCOMPARE(ZipFixture::write(archive(), {{"a.fr3", "small"}, {"b.fr3", QByteArray(2000, 'z')}}),
+                 QString());
         const QString failure = extractFailure(archive(), dest(), 1000);
-        QCOMPARE(failure, QStringLiteral("Entrada recusada no arquivo compactado \"b.fr3\": tamanho declarado "
-                                         "de 2000 bytes acima do limite"));
+        QCOMPARE(failure,
+                 QStringLiteral("Entrada recusada no arquivo compactado \"b.fr3\": tamanho declarado "
+                                "de 2000 bytes acima do limite"));
         QCOMPARE(listing(outside()), QStringList({"dest"}));
     }
 
@@ -129,9 +135,10 @@ private slots:
     // as a leftover temporary file; the entry extracted before it stays.
     void corruptedCrcLeavesNoPartialFile()
     {
-        QCOMPARE(ZipFixture::write(archive(), {{"a.fr3", "first entry"},
-                                               {"b.fr3", "MARKER-of-the-damaged-entry", ZipFixtureEntry::Stored}}),
-                 QString());
+        QCOMPARE(
+            ZipFixture::write(archive(), {{"a.fr3", "first entry"},
+                                          {"b.fr3", "MARKER-of-the-damaged-entry", ZipFixtureEntry::Stored}}),
+            QString());
         QVERIFY(ZipFixture::corrupt(archive(), "MARKER"));
         QCOMPARE(extractFailure(archive(), dest()), QStringLiteral("b.fr3: CRC error"));
         QCOMPARE(listing(outside()), QStringList({"dest", "dest/a.fr3"}));
@@ -145,8 +152,9 @@ private slots:
         QVERIFY(QFile::link(elsewhere, dest() + "/modelos"));
         QCOMPARE(ZipFixture::write(archive(), {{"modelos/x.fr3", "escaped"}}), QString());
         QCOMPARE(extractFailure(archive(), dest()),
-                 QStringLiteral("Entrada recusada no arquivo compactado \"modelos/x.fr3\": caminho fora da pasta de "
-                                "destino"));
+                 QStringLiteral(
+                     "Entrada recusada no arquivo compactado \"modelos/x.fr3\": caminho fora da pasta de "
+                     "destino"));
         QCOMPARE(listing(elsewhere), QStringList());
     }
 
