@@ -1,0 +1,226 @@
+#include "app/Principal.h"
+
+#include "app/AppStyle.h"
+#include "app/RibbonBar.h"
+#include "app/RibbonGroup.h"
+#include "app/RibbonIcons.h"
+#include "app/TagmiraApplication.h"
+#include "common/HostProduct.h"
+#include "common/UtilSystem.h"
+#include "common/WindowsAlert.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Tagmira :: [1.0.0.0]"));
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(AppStyle::kFontPixels);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppStyle::buttonFace());
+    setPalette(pal);
+    resize(1313, 684 + RibbonBar::kHeight);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    buildRibbon();
+    layout->addWidget(dxRibbon1);
+    buildBody();
+    buildStatusBar();
+    layout->addWidget(Panel5);
+
+    m_terminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    FormCreate();
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+void TfrmPrincipal::buildRibbon()
+{
+    using K = RibbonIcons::Kind;
+    dxRibbon1 = new RibbonBar(this);
+    dxRibbon1->addTab(QStringLiteral("MENU"));
+
+    RibbonGroup *impressao = dxRibbon1->addGroup(QStringLiteral("Impressão"));
+    btnImprimirEtiquetas = impressao->addLargeButton(QStringLiteral("btnImprimirEtiquetas"),
+                                                     QStringLiteral("Imprimir Etiquetas"), RibbonIcons::icon(K::Print));
+    btnPreVisualizar = impressao->addLargeButton(QStringLiteral("btnPreVisualizar"),
+                                                 QStringLiteral("Pré-Visualizar Etiquetas"),
+                                                 RibbonIcons::icon(K::Preview));
+
+    RibbonGroup *design = dxRibbon1->addGroup(QStringLiteral("Design de Etiquetas"));
+    btnNovaEtiqueta = design->addLargeButton(QStringLiteral("btnNovaEtiqueta"), QStringLiteral("Nova Etiqueta"),
+                                             RibbonIcons::icon(K::NewLabel));
+    btnEditarEtiqueta = design->addLargeButton(QStringLiteral("btnEditarEtiqueta"),
+                                               QStringLiteral("Editar Etiqueta"), RibbonIcons::icon(K::EditLabel));
+    btnExcluirEtiqueta = design->addLargeButton(QStringLiteral("btnExcluirEtiqueta"),
+                                                QStringLiteral("Excluir Etiqueta"), RibbonIcons::icon(K::DeleteLabel));
+
+    RibbonGroup *ferramentas = dxRibbon1->addGroup(QStringLiteral("Ferramentas"));
+    btnBaixarLayout = ferramentas->addLargeButton(QStringLiteral("btnBaixarLayout"), QStringLiteral("Baixar Layout"),
+                                                  RibbonIcons::icon(K::DownloadLayout));
+    btnImportarLayout = ferramentas->addLargeButton(QStringLiteral("btnImportarLayout"),
+                                                    QStringLiteral("Importar Layout"),
+                                                    RibbonIcons::icon(K::ImportLayout));
+    btnExportarLayout = ferramentas->addLargeButton(QStringLiteral("btnExportarLayout"),
+                                                    QStringLiteral("Exportar Layout"),
+                                                    RibbonIcons::icon(K::ExportLayout));
+
+    RibbonGroup *sistema = dxRibbon1->addGroup(QStringLiteral("Sistema"));
+    dxBarLargeButton149 = sistema->addLargeButton(QStringLiteral("dxBarLargeButton149"),
+                                                  QStringLiteral("Atualizar Sistema"),
+                                                  RibbonIcons::icon(K::UpdateSystem));
+    btnSair = sistema->addLargeButton(QStringLiteral("btnSair"), QStringLiteral("Sair do Sistema"),
+                                      RibbonIcons::icon(K::Exit));
+    connect(btnSair, &QToolButton::clicked, this, &TfrmPrincipal::btnSairClick);
+}
+
+void TfrmPrincipal::buildBody()
+{
+    auto *body = new QWidget(this);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // Label list: 329 px wide, 15 px margin on every side, white.
+    auto *left = new QWidget(body);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(15, 15, 15, 15);
+    Panel1 = new QFrame(left);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: white; }"));
+    leftLayout->addWidget(Panel1);
+    left->setFixedWidth(329 + 30);
+    row->addWidget(left);
+
+    // Products: margins left 0, top 14, right 15, bottom 15; white.
+    auto *right = new QWidget(body);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 14, 15, 15);
+    Panel2 = new QFrame(right);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setStyleSheet(QStringLiteral("#Panel2 { background: white; }"));
+    rightLayout->addWidget(Panel2);
+    row->addWidget(right, 1);
+
+    static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(body, 1);
+}
+
+void TfrmPrincipal::buildStatusBar()
+{
+    Panel5 = new QFrame(this);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFixedHeight(34);
+    Panel5->setStyleSheet(QStringLiteral("#Panel5 { background: %1; }").arg(AppStyle::accent().name()));
+    auto *layout = new QHBoxLayout(Panel5);
+    layout->setContentsMargins(7, 0, 7, 0);
+
+    QFont bold(QStringLiteral("Segoe UI"));
+    bold.setPixelSize(AppStyle::kFontPixels);
+    bold.setBold(true);
+
+    lblSistema = new QLabel(Panel5);
+    lblSistema->setObjectName(QStringLiteral("lblSistema"));
+    lblSistema->setFont(bold);
+    lblSistema->setStyleSheet(QStringLiteral("color: white;"));
+    lblSistema->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(lblSistema);
+    layout->addStretch();
+
+    lblRegistros = new QLabel(Panel5);
+    lblRegistros->setObjectName(QStringLiteral("lblRegistros"));
+    lblRegistros->setFont(bold);
+    lblRegistros->setStyleSheet(QStringLiteral("color: white;"));
+    lblRegistros->setFixedWidth(350);
+    lblRegistros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(lblRegistros);
+}
+
+void TfrmPrincipal::FormCreate()
+{
+    // The ribbon draws its own tab strip; its first tab is the active one.
+    dxRibbon1->setActiveTab(0);
+}
+
+bool TfrmPrincipal::IsBexor() const { return HostProduct::IsBexor(); }
+bool TfrmPrincipal::IsQuentix() const { return HostProduct::IsQuentix(); }
+bool TfrmPrincipal::IsZimra() const { return HostProduct::IsZimra(); }
+
+void TfrmPrincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    TagmiraApplication::guarded([this] { FormShow(); });
+    emit showSequenceFinished();
+}
+
+void TfrmPrincipal::FormShow()
+{
+    // 1. The companion system's name in the status bar, or the end of the program.
+    if (IsBexor())
+        lblSistema->setText(QStringLiteral("Sistema Bexor"));
+    else if (IsZimra())
+        lblSistema->setText(QStringLiteral("Sistema Zimra"));
+    else if (IsQuentix())
+        lblSistema->setText(QStringLiteral("Sistema Quentix"));
+    else {
+        TfrmWindowsAlert::doExibeDialogDanger(QStringLiteral("ALERTA"),
+                                              QStringLiteral("Não foi encontrado o arquivo INI na pasta:\r\n"
+                                                             "- String_Conexao.ini (Bexor)\r\n"
+                                                             "- String_Conexao.ini (Quentix)\r\n"
+                                                             "- Config.ini (Zimra)"));
+        terminateApplication();
+    }
+
+    // 2. Nothing more without a companion system.
+    if (!IsBexor() && !IsZimra() && !IsQuentix())
+        return;
+
+    // 3. Caption with the build version of our own executable.
+    setWindowTitle(TagmiraApplication::title() + QStringLiteral(" [ ")
+                   + TUtilSystem::doGetBuildInfo(QString()) + QStringLiteral(" ]"));
+
+    // 4.-7.
+    // (the invoice box, the connection, the products and the label layouts)
+    doConfiguraConexao();
+    doCarregaProdutos();
+    doCarregaEtiquetas();
+}
+
+void TfrmPrincipal::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    doAjustarGrid();
+}
+
+void TfrmPrincipal::doConfiguraConexao() {}
+void TfrmPrincipal::doCarregaProdutos() {}
+void TfrmPrincipal::doCarregaEtiquetas() {}
+void TfrmPrincipal::doAjustarGrid() {}
+
+void TfrmPrincipal::btnSairClick()
+{
+    terminateApplication();
+}
+
+void TfrmPrincipal::terminateApplication()
+{
+    if (m_terminate)
+        m_terminate();
+}
