@@ -49,7 +49,7 @@ HostTextColumns HostTextColumns::probe(DbConnection &connection)
     // Text types only: 14 CHAR, 37 VARCHAR.
     QSqlQuery query = connection.prepare(QStringLiteral(
         "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_SET_ID, 0), "
-        "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) "
+        "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), F.RDB$FIELD_TYPE "
         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
         "WHERE RF.RDB$RELATION_NAME IN ('PRODUTO', 'GRUPO', 'MOVIMENTO_ESTOQUE') "
         "AND F.RDB$FIELD_TYPE IN (14, 37)"));
@@ -57,7 +57,7 @@ HostTextColumns HostTextColumns::probe(DbConnection &connection)
     QHash<QString, Column> found;
     while (query.next())
         found.insert(query.value(0).toString() + QLatin1Char('.') + query.value(1).toString(),
-                     Column{query.value(2).toInt(), query.value(3).toInt()});
+                     Column{query.value(2).toInt(), query.value(3).toInt(), query.value(4).toInt() == 14});
     DbConnection::checkFetch(query);
     for (const ColumnPlace &place : catalogueColumns) {
         const QString key = QLatin1String(place.table) + QLatin1Char('.') + QLatin1String(place.column);
@@ -72,7 +72,10 @@ QString HostTextColumns::select(const QString &reference) const
     const auto it = m_columns.constFind(reference);
     if (it == m_columns.cend() || !holdsRawBytes(it->charsetId))
         return reference;
-    return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET WIN1252)").arg(reference).arg(it->length);
+    // A CHAR column stays CHAR, so that its padding is recognised and dropped when read.
+    return QStringLiteral("CAST(%1 AS %2(%3) CHARACTER SET WIN1252)")
+        .arg(reference, it->fixedWidth ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
+        .arg(it->length);
 }
 
 QString HostTextColumns::compare(const QString &reference) const

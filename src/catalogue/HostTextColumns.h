@@ -17,6 +17,7 @@ public:
     struct Column {
         int charsetId = 4;  // RDB$CHARACTER_SETS: 0 NONE, 1 OCTETS, 3 UNICODE_FSS, 4 UTF8
         int length = 0;     // characters (bytes for NONE)
+        bool fixedWidth = false;  // CHAR: padded with blanks
     };
 
     // Reads the character sets of the catalogue's text columns from Firebird's system tables.
