@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QTimer>
-
 #include <cmath>
 
 ActivityIndicator::ActivityIndicator(QWidget *parent) : QWidget(parent), fTimer(new QTimer(this))

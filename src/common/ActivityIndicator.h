@@ -6,9 +6,10 @@
 class QTimer;
 
 // A spinning ring of dots that shows that work is going on.
-class ActivityIndicator : public QWidget {
+class ActivityIndicator : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit ActivityIndicator(QWidget *parent = nullptr);
 
     void setColor(const QColor &AColor);
@@ -18,10 +19,10 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     static constexpr int dotCount = 12;
     QTimer *fTimer;
     QColor fColor = Qt::white;

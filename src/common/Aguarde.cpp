@@ -12,12 +12,12 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
-
 #include <exception>
 
 QPointer<TfrmAguarde> TfrmAguarde::s_instancia;
 
-namespace {
+namespace
+{
 
 constexpr int alturaJanela = 120;
 const QString mensagemPadrao = QStringLiteral("Processando ...");

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 
 class QLabel;
@@ -12,9 +11,10 @@ class ActivityIndicator;
 // indicator, the heading "por favor, aguarde ..." and a one-line message. Not modal: the UI
 // keeps processing events while it is shown. One window object lives for the whole program and
 // is reached only through the class operations.
-class TfrmAguarde : public QWidget {
+class TfrmAguarde : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     // Shows the window (or re-labels it) and returns after a short pause; stays up until Fechar.
     static void AguardeProcessamento(const QString &AMessage);
     // Shows the window, runs AProc (if any) on the calling thread, then hides the window.
@@ -36,10 +36,10 @@ public:
     QLabel *lblMensagem = nullptr;
     ActivityIndicator *ActivityIndicator1 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     explicit TfrmAguarde(QWidget *parent = nullptr);
     void doDefineMensagem(const QString &AMessage);
     void doExibir();

@@ -7,7 +7,7 @@
 // section, where ElfVersionStamp finds it again in any executable file.
 struct TagmiraBuildVersion {
     char magic[8];          // "TGMVERS" and a zero byte
-    std::uint16_t parts[4];  // major, minor, release, build in the executable's byte order
+    std::uint16_t parts[4]; // major, minor, release, build in the executable's byte order
 };
 
 inline constexpr const char *tagmiraVersionSection = ".tagmira_version";

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Colours and texts shared by several windows of the system.
-namespace Constantes {
+namespace Constantes
+{
 
 // Accent of the main window: label list header, selected label, status bar.
 inline const QColor corDestaque{0x2B, 0x57, 0x9A};

@@ -3,18 +3,19 @@
 #include "common/BuildVersion.h"
 
 #include <QFile>
-
 #include <cstddef>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-constexpr quint32 sectionNoBits = 8;  // SHT_NOBITS: the section has no bytes in the file
+constexpr quint32 sectionNoBits = 8; // SHT_NOBITS: the section has no bytes in the file
 constexpr qint64 maxNameTable = 16 * 1024 * 1024;
 
 // Fixed-width reads at an offset of a byte buffer, in the file's byte order.
-class Bytes {
-public:
+class Bytes
+{
+  public:
     Bytes(const QByteArray &data, bool littleEndian) : fData(data), fLittle(littleEndian) {}
 
     quint64 value(qint64 offset, int size) const
@@ -27,7 +28,7 @@ public:
         return v;
     }
 
-private:
+  private:
     const QByteArray &fData;
     bool fLittle;
 };
@@ -54,7 +55,8 @@ std::optional<std::array<quint16, 4>> ElfVersionStamp::read(const QString &AFile
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray header = file.read(64);
-    if (header.size() < 52 || !header.startsWith("\x7f" "ELF"))
+    if (header.size() < 52 || !header.startsWith("\x7f"
+                                                 "ELF"))
         return std::nullopt;
     const char elfClass = header[4];
     const char byteOrder = header[5];
@@ -109,7 +111,8 @@ std::optional<std::array<quint16, 4>> ElfVersionStamp::read(const QString &AFile
 
     for (quint64 i = 0; i < count; ++i) {
         const Section s = sectionAt(table, i);
-        if (s.type == sectionNoBits || s.size < sizeof(TagmiraBuildVersion) || s.name >= quint64(names.size()))
+        if (s.type == sectionNoBits || s.size < sizeof(TagmiraBuildVersion) ||
+            s.name >= quint64(names.size()))
             continue;
         const char *name = names.constData() + s.name;
         if (qstrnlen(name, names.size() - s.name) != quint64(wanted.size()) || wanted != name)

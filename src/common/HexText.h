@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // Value of a short hexadecimal text (digits in either case, no prefix), as the run-time
@@ -23,6 +22,7 @@ inline int hexTextValue(const QString &digits)
             ok = false;
     }
     if (!ok)
-        throw std::runtime_error(QStringLiteral("'$%1' não é um valor inteiro válido").arg(digits).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("'$%1' não é um valor inteiro válido").arg(digits).toStdString());
     return static_cast<int>(value);
 }

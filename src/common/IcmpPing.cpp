@@ -1,8 +1,8 @@
 #include "common/IcmpPing.h"
 
 #include <QElapsedTimer>
-
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
@@ -13,9 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-
-namespace {
+namespace
+{
 
 constexpr quint8 echoReply = 0;
 constexpr quint8 destinationUnreachable = 3;
@@ -24,8 +23,9 @@ constexpr quint8 timeExceeded = 11;
 
 std::atomic<quint16> nextSequence{1};
 
-class Socket {
-public:
+class Socket
+{
+  public:
     Socket()
     {
         fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
@@ -108,7 +108,8 @@ int IcmpPing::roundTrip(const QString &AHost, int ATimeoutMs)
 
     QElapsedTimer clock;
     clock.start();
-    if (::sendto(socket.fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr *>(&target), sizeof target) < 0)
+    if (::sendto(socket.fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr *>(&target), sizeof target) <
+        0)
         return -1;
 
     unsigned char reply[1500];
@@ -123,7 +124,7 @@ int IcmpPing::roundTrip(const QString &AHost, int ATimeoutMs)
         if (size < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (size < 0)
-            return -1;  // an error reply reported by the datagram socket
+            return -1; // an error reply reported by the datagram socket
         const unsigned char *icmp = reply;
         ssize_t left = size;
         if (socket.raw) {
@@ -134,7 +135,8 @@ int IcmpPing::roundTrip(const QString &AHost, int ATimeoutMs)
         if (left < 8)
             continue;
         const quint8 type = icmp[0];
-        if (type == echoReply && read16(icmp + 6) == sequence && (!socket.raw || read16(icmp + 4) == identifier))
+        if (type == echoReply && read16(icmp + 6) == sequence &&
+            (!socket.raw || read16(icmp + 4) == identifier))
             return int(clock.elapsed());
         // An error reply quoting our request (its IP header, then our ICMP header).
         if (socket.raw && (type == destinationUnreachable || type == timeExceeded) && left >= 8 + 20 + 8) {

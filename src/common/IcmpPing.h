@@ -4,8 +4,9 @@
 
 // One ICMP echo request to an IPv4 host. Uses an unprivileged ICMP datagram socket where the
 // system allows it (net.ipv4.ping_group_range), a raw socket otherwise (needs CAP_NET_RAW).
-class IcmpPing {
-public:
+class IcmpPing
+{
+  public:
     static constexpr int payloadSize = 32;
     static constexpr int timeToLive = 128;
 

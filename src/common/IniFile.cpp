@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
 #include <optional>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 const char *const cp1252 = "windows-1252";
 
@@ -46,7 +46,8 @@ QString valueOf(const QString &trimmedLine)
 
 QString withoutQuotes(const QString &value)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }

@@ -8,8 +8,9 @@
 // pair of enclosing quotes and are cut at 2047 characters, missing entries give the default.
 // Nothing is cached: every call reads the file again. Files are read as UTF-8, or as
 // Windows-1252 when they are not valid UTF-8, and written back in the encoding they had.
-class IniFile {
-public:
+class IniFile
+{
+  public:
     static constexpr int maxValueLength = 2047;
 
     explicit IniFile(const QString &APath) : fPath(APath) {}
@@ -21,10 +22,10 @@ public:
     // "Unable to write to <path>" when the file cannot be written (also a read-only file).
     void writeString(const QString &ASection, const QString &AKey, const QString &AValue) const;
 
-private:
+  private:
     struct Content {
         QStringList lines;
-        bool latin = false;                      // read as Windows-1252
+        bool latin = false; // read as Windows-1252
         QString lineBreak = QStringLiteral("\r\n");
         bool exists = false;
     };

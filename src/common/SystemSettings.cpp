@@ -7,7 +7,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 QMutex settingsMutex;
 QString overriddenFile;
@@ -27,9 +28,8 @@ QString programFolder()
 // A value of the settings file, or the default when the file, the key or a value is missing.
 QString setting(const char *key, const QString &fallback)
 {
-    const QString value =
-        IniFile(SystemSettings::settingsFile()).readString(SystemSettings::sectionName(), QString::fromLatin1(key),
-                                                           QString());
+    const QString value = IniFile(SystemSettings::settingsFile())
+                              .readString(SystemSettings::sectionName(), QString::fromLatin1(key), QString());
     return value.isEmpty() ? fallback : value;
 }
 

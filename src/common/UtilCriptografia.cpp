@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
-
-namespace {
+namespace
+{
 
 // The key is read cyclically from its first character: position 1..length, then 1 again.
 int nextKeyPosition(int position, int keyLength)
@@ -62,7 +62,7 @@ QString TUtilCriptografia::doDescriptografar(const QString &ASrc, const QString 
     int offset = hexTextValue(ASrc.left(2));
     QString result;
     int keyPosition = 0;
-    qsizetype reading = 2;  // zero-based: the first pair after the seed
+    qsizetype reading = 2; // zero-based: the first pair after the seed
     do {
         const int c = hexTextValue(ASrc.mid(reading, 2));
         keyPosition = nextKeyPosition(keyPosition, AChave.size());

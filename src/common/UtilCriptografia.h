@@ -5,8 +5,9 @@
 // Keyed, chained, randomly seeded text cipher used for stored database passwords.
 // The cipher text is a seed byte followed by one byte per character, as pairs of capital
 // hexadecimal digits. The key is SystemSettings::cipherKey().
-class TUtilCriptografia {
-public:
+class TUtilCriptografia
+{
+  public:
     static QString doCriptografar(const QString &ASrc);
     // Throws std::runtime_error (conversion error) when a pair that is read is not hexadecimal,
     // or when the text has no pair after the seed (one or two characters).

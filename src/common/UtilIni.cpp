@@ -3,10 +3,10 @@
 #include "common/IniFile.h"
 
 #include <QDir>
-
 #include <optional>
 
-namespace {
+namespace
+{
 
 // Integer text as the run-time library reads it: optional sign, then decimal digits, or
 // hexadecimal digits after "$"; hexadecimal may fill all 32 bits (so $FFFFFFFF is -1).

@@ -8,8 +8,9 @@
 // are returned, and a missing file, section or key gives the caller's default.
 // AFile is a file name relative to the working folder; empty means "Config.ini".
 // Writes throw std::runtime_error("Unable to write to <full path>") when refused.
-class TUtilIni {
-public:
+class TUtilIni
+{
+  public:
     static QString doLeString(const QString &AFile, const QString &ASecao, const QString &ACampo,
                               const QString &APadrao);
     static int doLeInteger(const QString &AFile, const QString &ASecao, const QString &ACampo, int APadrao);
@@ -17,8 +18,10 @@ public:
 
     static void doGravaString(const QString &AFile, const QString &ASecao, const QString &ACampo,
                               const QString &AValor);
-    static void doGravaInteger(const QString &AFile, const QString &ASecao, const QString &ACampo, int AValor);
-    static void doGravaBoolean(const QString &AFile, const QString &ASecao, const QString &ACampo, bool AValor);
+    static void doGravaInteger(const QString &AFile, const QString &ASecao, const QString &ACampo,
+                               int AValor);
+    static void doGravaBoolean(const QString &AFile, const QString &ASecao, const QString &ACampo,
+                               bool AValor);
 
     // The full path an operation works on: working folder + AFile (or "Config.ini").
     static QString doCaminhoArquivo(const QString &AFile);

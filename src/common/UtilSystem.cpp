@@ -15,11 +15,11 @@
 #include <QSysInfo>
 #include <QTcpSocket>
 #include <QUrl>
-
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 const QString accented = QStringLiteral("àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ");
 const QString plain = QStringLiteral("aaeouaoaeioucunyAAEOUAOAEIOUCUNY");
@@ -172,7 +172,8 @@ double TUtilSystem::doTruncaValores(double Valor, int Decimais)
     bool ok = false;
     const double result = locale.toDouble(copied, &ok);
     if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' não é um valor numérico válido").arg(copied).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um valor numérico válido").arg(copied).toStdString());
     return result;
 }
 
@@ -200,8 +201,9 @@ void TUtilSystem::doCopyObject(const QObject *Source, QObject *Dest)
     for (const QMetaProperty &property : properties) {
         const QMetaProperty target = to->property(to->indexOfProperty(property.name()));
         if (!target.isValid() || !target.isWritable())
-            throw std::runtime_error(
-                QStringLiteral("A propriedade %1 não pode ser gravada").arg(QLatin1String(property.name())).toStdString());
+            throw std::runtime_error(QStringLiteral("A propriedade %1 não pode ser gravada")
+                                         .arg(QLatin1String(property.name()))
+                                         .toStdString());
         QVariant value = property.read(Source);
         // Enumerations and flags travel by their names.
         if (property.isEnumType() && target.isEnumType()) {
@@ -215,8 +217,9 @@ void TUtilSystem::doCopyObject(const QObject *Source, QObject *Dest)
                 value = QVariant(mapped);
         }
         if (!target.write(Dest, value))
-            throw std::runtime_error(
-                QStringLiteral("A propriedade %1 não pode ser gravada").arg(QLatin1String(property.name())).toStdString());
+            throw std::runtime_error(QStringLiteral("A propriedade %1 não pode ser gravada")
+                                         .arg(QLatin1String(property.name()))
+                                         .toStdString());
     }
 }
 
@@ -227,9 +230,9 @@ QString TUtilSystem::doNomeComputador()
 
 QString TUtilSystem::doSelecionaDiretorio()
 {
-    return QFileDialog::getExistingDirectory(nullptr,
-                                             QStringLiteral("Selecione o diretório onde serão gravados os XMLs:"),
-                                             QString(), QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(
+        nullptr, QStringLiteral("Selecione o diretório onde serão gravados os XMLs:"), QString(),
+        QFileDialog::ShowDirsOnly);
 }
 
 bool TUtilSystem::IsPossuiConexaoInternet(const QString &AUrl)

@@ -3,29 +3,29 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <optional>
 
 class QObject;
 
 // Small stateless helpers: texts, numbers, colours, objects, connectivity and the build version.
-class TUtilSystem {
-public:
+class TUtilSystem
+{
+  public:
     // Texts
-    static QString doRemoveAcento(const QString &aText);       // àÁç... -> aAc..., others unchanged
-    static QString doRemoveAcentoAnsi(const QString &pText);   // reduced to US-ASCII, "?" where no match
-    static QString doSomenteNumeros(const QString &AValor);    // only 0-9
-    static QString doSomenteLetras(const QString &AValor);     // only A-Z and a-z
-    static QString doLimparString(const QString &ATexto);      // without - . , : ; * blank / \ _ +
-    static QString doRetirarZeros(const QString &ATexto);      // without leading zeros
+    static QString doRemoveAcento(const QString &aText);     // àÁç... -> aAc..., others unchanged
+    static QString doRemoveAcentoAnsi(const QString &pText); // reduced to US-ASCII, "?" where no match
+    static QString doSomenteNumeros(const QString &AValor);  // only 0-9
+    static QString doSomenteLetras(const QString &AValor);   // only A-Z and a-z
+    static QString doLimparString(const QString &ATexto);    // without - . , : ; * blank / \ _ +
+    static QString doRetirarZeros(const QString &ATexto);    // without leading zeros
     static int doContaCaracter(const QString &ATexto, QChar ACaracter);
     static bool doSubstringExiste(const QStringList &aArrayMatriz, const QString &aTextoBusca);
     static bool IsValueIn(int AValue, const QList<int> &AValues);
 
     // Numbers and colours (conversion errors throw std::runtime_error)
-    static double doTruncaValores(double Valor, int Decimais);  // cut, never rounded, in the user's locale
-    static int doHexToTColor(const QString &AColor);            // "RRGGBB" -> 0xBBGGRR
+    static double doTruncaValores(double Valor, int Decimais); // cut, never rounded, in the user's locale
+    static int doHexToTColor(const QString &AColor);           // "RRGGBB" -> 0xBBGGRR
 
     // Objects: copies every readable, writable Q_PROPERTY of Source to the property of the same
     // name of Dest, in alphabetical order; throws at the first one Dest cannot take.
@@ -33,7 +33,7 @@ public:
 
     // System
     static QString doNomeComputador();
-    static QString doSelecionaDiretorio();  // folder picker; empty when cancelled
+    static QString doSelecionaDiretorio(); // folder picker; empty when cancelled
 
     // Connectivity
     // True when a TCP connection to the URL's server (port of the URL, else 80/443) succeeds.

@@ -16,7 +16,8 @@
 
 QPointer<TfrmWindowsAlert> TfrmWindowsAlert::s_atual;
 
-namespace {
+namespace
+{
 
 constexpr int alturaLayout = 187;
 constexpr int alturaPorLinha = 25;
@@ -121,6 +122,13 @@ void TfrmWindowsAlert::doMontaLayout()
     lblMensagem->setTabChangesFocus(true);
     lblMensagem->document()->setDocumentMargin(1);
     lblMensagem->viewport()->setAutoFillBackground(false);
+    // A flat, light scroll bar that suits every colour of the band.
+    lblMensagem->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: rgba(255, 255, 255, 40); width: 12px; margin: 0; border: none; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 170); min-height: 24px;"
+        " border-radius: 4px; margin: 2px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 
     for (QFrame *painel : {pnlBtnSim, pnlBtnNao}) {
         painel->setFrameShape(QFrame::Box);
@@ -138,9 +146,9 @@ void TfrmWindowsAlert::doMontaLayout()
     btnSim->setProperty("Tag", 1);
     btnNao->setProperty("Tag", 0);
 
-    for (QWidget *w : {static_cast<QWidget *>(pnlRodape), static_cast<QWidget *>(pnlBtnSim),
-                       static_cast<QWidget *>(btnSim), static_cast<QWidget *>(btnNao),
-                       static_cast<QWidget *>(lblTitulo)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(pnlRodape), static_cast<QWidget *>(pnlBtnSim),
+          static_cast<QWidget *>(btnSim), static_cast<QWidget *>(btnNao), static_cast<QWidget *>(lblTitulo)})
         w->setCursor(Qt::PointingHandCursor);
     pnlTitulo->installEventFilter(this);
     lblTitulo->installEventFilter(this);
@@ -152,10 +160,17 @@ void TfrmWindowsAlert::doMontaLayout()
     doAplicaCor();
 }
 
-// Three columns of 27.45 %, 45 % and 27.55 %; the content fills the middle one.
 void TfrmWindowsAlert::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    doAjustaLayout();
+}
+
+// Three columns of 27.45 %, 45 % and 27.55 %; the content fills the middle one. Also run
+// before the window is shown, when resize events are still pending, so that the message's
+// lines are counted at the box's real width.
+void TfrmWindowsAlert::doAjustaLayout()
+{
     const int w = width();
     const int h = height();
     GridPanel->setGeometry(0, 0, w, h);
@@ -218,6 +233,7 @@ void TfrmWindowsAlert::doConfigura(TTipoMensagem ATipo, const QString &ATitulo, 
 {
     const QRect tela = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     resize(tela.width(), alturaLayout);
+    doAjustaLayout();
     lblTitulo->setText(ATitulo);
 
     QString texto = AMensagem;
@@ -234,6 +250,7 @@ void TfrmWindowsAlert::doConfigura(TTipoMensagem ATipo, const QString &ATitulo, 
     const int linhas = doContaLinhasMensagem();
     if (linhas > linhasSemCrescer) {
         resize(width(), height() + (linhas - linhasSemCrescer) * alturaPorLinha);
+        doAjustaLayout();
         lblMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 
@@ -269,8 +286,8 @@ TfrmWindowsAlert *TfrmWindowsAlert::current()
     return s_atual.data();
 }
 
-int TfrmWindowsAlert::doExibeDialog(TTipoMensagem TipoMensagem, const QString &ATitulo, const QString &AMensagem,
-                                    int AMilisegundos)
+int TfrmWindowsAlert::doExibeDialog(TTipoMensagem TipoMensagem, const QString &ATitulo,
+                                    const QString &AMensagem, int AMilisegundos)
 {
     // Nothing carries over: the previous window goes and a fresh one is built.
     if (TfrmWindowsAlert *anterior = s_atual.data()) {

@@ -14,9 +14,10 @@ class QTimer;
 // colour of the message's kind, with a title, the message and "OK" or "SIM"/"NÃO".
 // Used only through the class functions; every call builds a fresh window.
 // Results: 6 yes/OK, 7 no, 2 cancel (Esc or any other close), 1 closed itself after a countdown.
-class TfrmWindowsAlert : public QDialog {
+class TfrmWindowsAlert : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     enum TTipoMensagem {
         tmDanger,
         tmSuccess,
@@ -45,9 +46,9 @@ public:
     static int doExibeDialog(TTipoMensagem TipoMensagem, const QString &ATitulo, const QString &AMensagem,
                              int AMilisegundos);
 
-    static void doFocoBtnSim();  // the first button becomes the chosen one
-    static void doFocoBtnNao();  // "NÃO" becomes the chosen one
-    static void Fechar();        // closes the current dialog, if any, with result 2
+    static void doFocoBtnSim(); // the first button becomes the chosen one
+    static void doFocoBtnNao(); // "NÃO" becomes the chosen one
+    static void Fechar();       // closes the current dialog, if any, with result 2
 
     // The current dialog window (shown or closed), or null before the first one exists.
     static TfrmWindowsAlert *current();
@@ -72,20 +73,22 @@ public:
 
     ~TfrmWindowsAlert() override;
 
-public slots:
-    void reject() override;  // closing in any other way gives 2
+  public slots:
+    void reject() override; // closing in any other way gives 2
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     explicit TfrmWindowsAlert(QWidget *parent = nullptr);
     void doMontaLayout();
-    void doConfigura(TTipoMensagem ATipo, const QString &ATitulo, const QString &AMensagem, int AMilisegundos);
+    void doAjustaLayout();
+    void doConfigura(TTipoMensagem ATipo, const QString &ATitulo, const QString &AMensagem,
+                     int AMilisegundos);
     int doContaLinhasMensagem() const;
     void doPosicionaBotoes();
     void doAplicaCor();
@@ -102,7 +105,7 @@ private:
     QColor fColor;
     int fTempoEspera = 0;
     QDateTime fFinalEspera;
-    QPoint fInicioArraste;  // pointer offset from the window's corner while dragging by the title
+    QPoint fInicioArraste; // pointer offset from the window's corner while dragging by the title
     bool fArrastando = false;
     QFrame *GridPanel = nullptr;
 
