@@ -10,6 +10,7 @@ The first path step picks the behaviour; the rest names a file under --root:
   /reset/<path>     headers and half the file, then a TCP reset
   /stall/<path>     headers and half the file, then silence
   /redirect/<path>  302 to /ok/<path>, with a body
+  /slow/<path>      as /ok after half a second of silence
 Each request's headers are appended as one JSON line to <dir>/requests.log.
 """
 import argparse
@@ -86,6 +87,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.record_request()
         _, mode, rest = (self.path.split("/", 2) + ["", ""])[:3]
         data = self.read_file(rest)
+        if mode == "slow":
+            time.sleep(0.5)
+            mode = "ok"
         if mode == "redirect":
             self.send_body(302, b"<html>moved</html>", [("Location", "/ok/" + rest)])
         elif data is None or mode not in ("ok", "reset", "stall"):

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,7 +44,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
-enum class Signature { Good, Missing, OfOtherContent, ByOtherPublisher };
+enum class Signature { Good, Missing, OfOtherContent, ByOtherPublisher, NoPublisherKeySet };
 
 } // namespace
 
@@ -73,7 +74,7 @@ class tst_SelfUpdate : public QObject
     {
         server.putFile(QStringLiteral("Tagmira.exe"), program);
         server.removeFile(QStringLiteral("Tagmira.exe.sig"));
-        if (signature == Signature::Good)
+        if (signature == Signature::Good || signature == Signature::NoPublisherKeySet)
             server.putFile(QStringLiteral("Tagmira.exe.sig"), signer.sign(program));
         else if (signature == Signature::OfOtherContent)
             server.putFile(QStringLiteral("Tagmira.exe.sig"), signer.sign(program + "tampered"));
@@ -159,6 +160,9 @@ class tst_SelfUpdate : public QObject
         QTest::newRow("missing signature")
             << "ok" << true << Signature::Missing
             << checkFailed + "Assinatura indisponível: Erro: HTTP/1.1 404 Not Found" << false;
+        QTest::newRow("no publisher key set")
+            << "ok" << true << Signature::NoPublisherKeySet
+            << checkFailed + "Chave do publicador não configurada." << false;
         QTest::newRow("404") << "ok" << false << Signature::Good << "Erro: HTTP/1.1 404 Not Found" << true;
         QTest::newRow("reset") << "reset" << true << Signature::Good << serverDown << true;
         QTest::newRow("stall") << "stall" << true << Signature::Good << tooSlow << true;
@@ -175,8 +179,11 @@ class tst_SelfUpdate : public QObject
         if (!served)
             server.removeFile(QStringLiteral("Tagmira.exe"));
         const auto before = snapshot(folder());
+        SelfUpdate::Options update = options(mode);
+        if (signature == Signature::NoPublisherKeySet)
+            update.publisherKey.clear();
         AlertAnswerer answerer({Qt::Key_S, Qt::Key_Return});
-        SelfUpdate::run(options(mode));
+        SelfUpdate::run(update);
 
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[1].title, QStringLiteral("ERRO"));
@@ -193,6 +200,37 @@ class tst_SelfUpdate : public QObject
                      "not empty or partial");
         }
         QCOMPARE(after, before);
+    }
+
+    // When the new file cannot take the name "Tagmira.exe", the previous executable goes back.
+    // The downloaded file is made immutable while the signature is being fetched (the server
+    // answers slowly), so that only its final rename fails.
+    void failedInstallPutsTheBackupBack()
+    {
+        serve(newProgram, Signature::Good);
+        const QString downloaded = file("Tagmira_temp.exe");
+        bool locked = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            if (!locked && QFile::exists(downloaded + ".sig"))
+                locked = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), downloaded}) == 0;
+        });
+        watcher.start(10);
+        AlertAnswerer answerer({Qt::Key_S, Qt::Key_Return});
+        SelfUpdate::run(options(QStringLiteral("slow")));
+        watcher.stop();
+        if (locked)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), downloaded});
+        if (!locked)
+            QSKIP("chattr +i is not available here (needs root and a file system with immutable files)");
+
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[1].message,
+                 QStringLiteral("Erro: não foi possível renomear %1 para %2; a versão anterior foi mantida")
+                     .arg(downloaded, file("Tagmira.exe")));
+        QCOMPARE(readAll(file("Tagmira.exe")), oldProgram);
+        QVERIFY(!QFile::exists(file("Tagmira_bkp.exe")));
+        QCOMPARE(ended, 0);
     }
 
     // While one online command waits on the network, the other one refuses to start.
