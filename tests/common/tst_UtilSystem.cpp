@@ -4,11 +4,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -67,6 +69,7 @@ class TestUtilSystem : public QObject
     void folderPicker();
     void internetCheckOnLoopback();
     void tcpCheck();
+    void tcpCheckTimesOut();
     void icmpEcho();
     void versionCut_data();
     void versionCut();
@@ -303,6 +306,43 @@ void TestUtilSystem::tcpCheck()
     });
     QVERIFY(!TUtilSystem::doPing("127.0.0.1", closedPort()));
     QCOMPARE(shown, QStringLiteral("Erro: \r\nConexão recusada."));
+}
+
+// A loopback listener whose accept queue is full drops further connection requests, so a
+// connection attempt gets no answer and runs into the 3000 ms time-out.
+void TestUtilSystem::tcpCheckTimesOut()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), size) == 0);
+    QVERIFY(::listen(listener, 0) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) == 0);
+    const quint16 port = ntohs(address.sin_port);
+    QList<QTcpSocket *> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers << new QTcpSocket(this);
+        fillers.last()->connectToHost(QHostAddress::LocalHost, port);
+        fillers.last()->waitForConnected(200);
+    }
+
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()), 6000);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        shown = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!TUtilSystem::doPing("127.0.0.1", port));
+    QCOMPARE(shown, QStringLiteral("Erro: \r\nTempo de conexão esgotado."));
+    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    qDeleteAll(fillers);
+    ::close(listener);
 }
 
 void TestUtilSystem::icmpEcho()
