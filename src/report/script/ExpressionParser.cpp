@@ -260,7 +260,7 @@ ExpressionParser::NodePtr ExpressionParser::factor()
         while (!acceptSymbol(QStringLiteral("]"))) {
             if (atEnd())
                 return fail(QStringLiteral("falta \"]\""));
-            const QString word = readWord();
+            const QString word = isIdentStart(peek()) ? readWord() : QString();
             if (word.isEmpty()) {
                 NodePtr item = expression();
                 if (!item)
