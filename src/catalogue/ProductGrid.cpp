@@ -31,6 +31,7 @@ ProductGrid::ProductGrid(ProductList *list, QWidget *parent)
 
     horizontalHeader()->setFont(Constantes::fonteInterface(17, false));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(10);  // the narrow tick column keeps its share
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     verticalHeader()->hide();
