@@ -32,6 +32,7 @@ struct CachedStyle {
 };
 
 constexpr int maxMessages = 200;
+constexpr int maxCachedStyles = 20000;
 
 }  // namespace
 
@@ -48,6 +49,8 @@ struct PagePainter::Impl {
         auto it = styles.find(source.get());
         if (it != styles.end())
             return *it;
+        if (styles.size() > maxCachedStyles)  // elements made per page: do not pin them forever
+            styles.clear();
         CachedStyle c{source, objectKind(source->className()), PlainStyle{}};
         const ReportElement &e = *source;
         switch (c.kind) {
