@@ -8,4 +8,6 @@ function(tagmira_module name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  # Qt's headers dominate compile time; every module shares the same precompiled set.
+  target_precompile_headers(${name} PRIVATE <QtCore> <QtGui> <QtWidgets>)
 endfunction()
