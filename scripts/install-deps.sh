@@ -5,7 +5,7 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-ibase libqt6sql6-psql
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-ibase libqt6sql6-psql libpq-dev
   firebird-dev libzint-dev libzip-dev libssl-dev libcurl4-openssl-dev libgtest-dev libbenchmark-dev
   # database engines: embedded Firebird for the demo, servers for the tests
   firebird3.0-server firebird3.0-utils postgresql

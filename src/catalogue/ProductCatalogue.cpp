@@ -34,7 +34,8 @@ void ProductCatalogue::doCarregaProdutos(const QString &APesquisa, const QString
     if (m_query.lines.isEmpty())
         return;
 
-    QSqlQuery query = m_conexao.prepare(m_query.text());
+    // PostgreSQL hands a scrollable result over whole, which the list reads fastest.
+    QSqlQuery query = m_conexao.prepare(m_query.text(), m_conexao.isFirebird());
     for (const QVariant &value : std::as_const(m_query.values))
         query.addBindValue(value);
     DbConnection::exec(query);

@@ -1,15 +1,15 @@
 #include "catalogue/ProductList.h"
 
+#include "catalogue/QueryRowReader.h"
 #include "common/db/DbConnection.h"
 #include "common/db/DbError.h"
 
 #include <QLocale>
-#include <QSqlDriver>
-#include <QSqlField>
+#include <QThreadPool>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <array>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -39,28 +39,6 @@ QString plainNumber(const QVariant &value)
     return brazil().toString(number, 'g', 15);
 }
 
-// How the text of one query column is read: Firebird CHAR columns come padded with blanks and
-// text blobs come as UTF-8 bytes.
-QString columnText(const QVariant &value, bool padded)
-{
-    QString text = value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
-    if (padded) {
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-            --end;
-        text.truncate(end);
-    }
-    return text;
-}
-
-bool isPaddedChar(const QSqlQuery &query, const QSqlField &field)
-{
-    const int type = field.typeID();
-    if (query.driver() && query.driver()->dbmsType() == QSqlDriver::Interbase)
-        return (type & ~1) == 452;  // SQL_TEXT, the nullable bit cleared
-    return type == 1042;            // PostgreSQL bpchar
-}
-
 } // namespace
 
 ProductList::ProductList(QObject *parent) : QAbstractTableModel(parent) {}
@@ -86,32 +64,44 @@ bool ProductList::isWritable(Field field)
 void ProductList::open(QSqlQuery &query)
 {
     close();
-    const QSqlRecord record = query.record();
+    QueryRowReader reader(query);
     // Column of the query for each field, found by name; -1 when the query lacks it.
     std::array<int, FieldCount> column;
-    std::array<bool, FieldCount> padded{};
-    for (int f = 0; f < FieldCount; ++f) {
-        column[f] = record.indexOf(names().at(f));
-        padded[f] = column[f] >= 0 && isPaddedChar(query, record.field(column[f]));
-    }
-    auto text = [&](Field f) { return column[f] < 0 ? QString() : columnText(query.value(column[f]), padded[f]); };
-    auto raw = [&](Field f) { return column[f] < 0 ? QVariant() : query.value(column[f]); };
+    for (int f = 0; f < FieldCount; ++f)
+        column[f] = reader.indexOf(names().at(f));
 
+    auto read = [&column](const QueryRowReader &from, Row &row) {
+        row.codigo = from.text(column[Codigo]);
+        row.gtin = from.text(column[Gtin]);
+        row.descricao = from.text(column[Descricao]);
+        row.und = from.text(column[Und]);
+        row.categoria = from.text(column[Categoria]);
+        row.valorVenda = from.value(column[ValorVenda]);
+        row.valorAtacado = from.value(column[ValorAtacado]);
+        row.valorPromocao = from.value(column[ValorPromocao]);
+        row.qtde = from.value(column[Qtde]);
+        row.selecionado = from.value(column[Selecionado]).toInt();
+    };
     std::vector<Row> rows;
-    rows.reserve(m_rows.capacity());
-    while (query.next()) {
-        Row row;
-        row.codigo = text(Codigo);
-        row.gtin = text(Gtin);
-        row.descricao = text(Descricao);
-        row.und = text(Und);
-        row.categoria = text(Categoria);
-        row.valorVenda = raw(ValorVenda);
-        row.valorAtacado = raw(ValorAtacado);
-        row.valorPromocao = raw(ValorPromocao);
-        row.qtde = raw(Qtde);
-        row.selecionado = raw(Selecionado).toInt();
-        rows.push_back(std::move(row));
+    if (reader.isRandomAccess()) {
+        // The whole result is in memory: two threads convert a half each.
+        rows.resize(size_t(reader.size()));
+        auto readRange = [&](QueryRowReader from, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                from.seek(int(i));
+                read(from, rows[i]);
+            }
+        };
+        const size_t half = rows.size() / 2;
+        std::thread other(readRange, reader, half, rows.size());
+        readRange(reader, 0, half);
+        other.join();
+    } else {
+        rows.reserve(m_rowsCapacity);
+        while (reader.next()) {
+            rows.emplace_back();
+            read(reader, rows.back());
+        }
     }
     DbConnection::checkFetch(query);
 
@@ -129,7 +119,11 @@ void ProductList::close()
     if (m_state == State::Inactive && m_rows.empty())
         return;
     beginResetModel();
-    m_rows.clear();
+    // Freeing 100,000 rows takes a while; a pool thread does it while the next query runs.
+    m_rowsCapacity = std::max(m_rowsCapacity, m_rows.size());
+    if (m_rows.size() > 1000)
+        QThreadPool::globalInstance()->start([old = std::move(m_rows)]() mutable { old.clear(); });
+    m_rows = {};
     m_current = -1;
     m_eof = true;
     endResetModel();

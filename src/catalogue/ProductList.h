@@ -114,6 +114,7 @@ private:
     void notifyRowChanged(int row);
 
     std::vector<Row> m_rows;
+    size_t m_rowsCapacity = 0;  // rows of the largest load, reserved for the next one
     Row m_buffer;
     State m_state = State::Inactive;
     int m_current = -1;

@@ -107,10 +107,10 @@ QSqlDatabase DbConnection::database()
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery DbConnection::prepare(const QString &sql)
+QSqlQuery DbConnection::prepare(const QString &sql, bool forwardOnly)
 {
     QSqlQuery query(database());
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly);
     if (!query.prepare(sql))
         throw DbError(errorText(query.lastError()));
     return query;

@@ -53,8 +53,8 @@ public:
     // The open connection, opening it first when needed (throws like open()).
     QSqlDatabase database();
 
-    // A forward-only query prepared on the open connection (opened on demand); throws DbError.
-    QSqlQuery prepare(const QString &sql);
+    // A query prepared on the open connection (opened on demand); throws DbError.
+    QSqlQuery prepare(const QString &sql, bool forwardOnly = true);
     // Runs one statement that takes no values and returns no rows (schema changes, which
     // PostgreSQL cannot prepare); throws DbError.
     void execDirect(const QString &sql);
