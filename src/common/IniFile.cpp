@@ -93,7 +93,8 @@ IniFile::Content IniFile::load() const
         return content;
     content.exists = true;
     QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    content.bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (content.bom)
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
@@ -161,7 +162,7 @@ void IniFile::writeString(const QString &ASection, const QString &AKey, const QS
         QStringEncoder latin(cp1252);
         bytes = latin.isValid() ? QByteArray(latin(text)) : text.toLatin1();
     } else {
-        bytes = text.toUtf8();
+        bytes = (content.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
     QFile file(fPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||

@@ -26,6 +26,7 @@ class IniFile
     struct Content {
         QStringList lines;
         bool latin = false; // read as Windows-1252
+        bool bom = false;   // UTF-8 with a byte order mark
         QString lineBreak = QStringLiteral("\r\n");
         bool exists = false;
     };

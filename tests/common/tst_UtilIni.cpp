@@ -157,6 +157,9 @@ void TestUtilIni::encodings()
 
     writeFile("bom.ini", "\xEF\xBB\xBF[Produto]\nDescricao=" + QStringLiteral("Pão").toUtf8() + "\n");
     QCOMPARE(TUtilIni::doLeString("bom.ini", "Produto", "Descricao", ""), QStringLiteral("Pão"));
+    TUtilIni::doGravaString("bom.ini", "Produto", "Unidade", QStringLiteral("Caixa c/ 12"));
+    QCOMPARE(fileBytes("bom.ini"), "\xEF\xBB\xBF[Produto]\nDescricao=" + QStringLiteral("Pão").toUtf8() +
+                                       "\nUnidade=Caixa c/ 12\n");
 
     // At most 2047 characters come back, after the quotes are gone.
     writeFile("longo.ini", "[S]\nK=\"" + QByteArray(3000, 'x') + "\"\n");

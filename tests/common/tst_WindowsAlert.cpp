@@ -64,6 +64,10 @@ void step(Alert *dialog, const QString &action)
         QTest::mouseClick(dialog->btnNao, Qt::LeftButton);
     else if (action == u"ClickPanelEdge") // the panel around the caption is not the button
         QTest::mouseClick(dialog->pnlBtnSim, Qt::LeftButton, {}, QPoint(2, 2));
+    else if (action == u"x")
+        key(dialog, Qt::Key_X);
+    else if (action == u"ç") // non-ASCII text cannot go through keyClick
+        QTest::sendKeyEvent(QTest::Click, dialog->focusWidget(), Qt::Key_unknown, QStringLiteral("ç"), {});
     else if (action == u"Close")
         dialog->close();
     else
@@ -162,6 +166,7 @@ void TestWindowsAlert::keyboardAndMouse_data()
     QTest::newRow("lower n") << yesNo << "n" << 7;
     QTest::newRow("NAO clicked") << yesNo << "ClickNao" << 7;
     QTest::newRow("SIM clicked after Right") << yesNo << "Right,ClickSim" << 6;
+    QTest::newRow("other letters do nothing") << yesNo << QStringLiteral("x,ç,Esc") << 2;
     QTest::newRow("panel edge is not the button") << yesNo << "ClickPanelEdge,Esc" << 2;
     QTest::newRow("one-button Enter") << ok << "Enter" << 6;
     QTest::newRow("one-button N") << ok << "n" << 7;
