@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -402,6 +404,12 @@ void TestUtilSystem::versionReadFromExecutables()
     const QString copy = m_dir.filePath("copia.exe");
     QVERIFY(QFile::copy(TAGMIRA_VERSION_PROBE, copy));
     QCOMPARE(TUtilSystem::doGetBuildInfo(copy), QStringLiteral("2.10.12.7"));
+    // The stamp lives in an allocated section, so it survives stripping of a release build.
+    const QString strip = QStandardPaths::findExecutable("strip");
+    if (!strip.isEmpty()) {
+        QCOMPARE(QProcess::execute(strip, {"--strip-all", copy}), 0);
+        QCOMPARE(TUtilSystem::doGetBuildInfo(copy), QStringLiteral("2.10.12.7"));
+    }
 }
 
 void TestUtilSystem::versionFallbacks()
