@@ -8,13 +8,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 // A new layout: the designer's defaults (A4 portrait, 10 mm margins, Pascal script).
 ReportElementPtr emptyLayout()
@@ -29,20 +31,25 @@ ReportElementPtr emptyLayout()
     root->setAttribute(QStringLiteral("ScriptLanguage"), QStringLiteral("PascalScript"));
     root->setAttribute(QStringLiteral("ScriptText.Text"), QStringLiteral("begin\r\n\r\nend."));
     auto data = std::make_shared<ReportElement>(QStringLiteral("TfrxDataPage"));
-    for (const auto &[name, value] : {std::pair{"Name", "Data"}, {"Height", "1000"}, {"Left", "0"}, {"Top", "0"},
-                                      {"Width", "1000"}})
+    for (const auto &[name, value] :
+         {std::pair{"Name", "Data"}, {"Height", "1000"}, {"Left", "0"}, {"Top", "0"}, {"Width", "1000"}})
         data->setAttribute(QLatin1String(name), QLatin1String(value));
     root->appendChild(data);
     auto page = std::make_shared<ReportElement>(QStringLiteral("TfrxReportPage"));
-    for (const auto &[name, value] :
-         {std::pair{"Name", "Page1"}, {"PaperWidth", "210"}, {"PaperHeight", "297"}, {"PaperSize", "9"},
-          {"LeftMargin", "10"}, {"RightMargin", "10"}, {"TopMargin", "10"}, {"BottomMargin", "10"}})
+    for (const auto &[name, value] : {std::pair{"Name", "Page1"},
+                                      {"PaperWidth", "210"},
+                                      {"PaperHeight", "297"},
+                                      {"PaperSize", "9"},
+                                      {"LeftMargin", "10"},
+                                      {"RightMargin", "10"},
+                                      {"TopMargin", "10"},
+                                      {"BottomMargin", "10"}})
         page->setAttribute(QLatin1String(name), QLatin1String(value));
     root->appendChild(page);
     return root;
 }
 
-}  // namespace
+} // namespace
 
 struct Report::Impl {
     std::shared_ptr<ReportElement> root = emptyLayout();
@@ -52,7 +59,7 @@ struct Report::Impl {
     PreparedReport prepared;
     QStringList messages;
     bool showMessages = true;
-    QString baseDir;  // folder of the file loaded last: inherited layouts name their parent relative to it
+    QString baseDir; // folder of the file loaded last: inherited layouts name their parent relative to it
 
     // The layout to prepare: a snapshot, with an inherited layout resolved against its parent.
     std::shared_ptr<const ReportElement> layoutToPrepare(QStringList *notes) const
@@ -64,9 +71,10 @@ struct Report::Impl {
         if (!parentName.isEmpty() && parentFile.open(QIODevice::ReadOnly))
             if (auto parent = LayoutReader::read(parentFile.readAll()))
                 return InheritedLayout::merge(*root, *parent);
-        notes->append(QStringLiteral("O layout herda de \"%1\", que não foi encontrado; só os objetos do próprio "
-                                     "layout foram preparados")
-                          .arg(parentName));
+        notes->append(
+            QStringLiteral("O layout herda de \"%1\", que não foi encontrado; só os objetos do próprio "
+                           "layout foram preparados")
+                .arg(parentName));
         return InheritedLayout::guess(*root);
     }
 };
@@ -216,4 +224,4 @@ void Report::reportMessages(const QStringList &messages, QWidget *parent)
         QMessageBox::warning(parent, QStringLiteral("Tagmira - Relatório"), messages.join(QLatin1Char('\n')));
 }
 
-}  // namespace report
+} // namespace report

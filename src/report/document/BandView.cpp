@@ -2,7 +2,8 @@
 
 #include <QHash>
 
-namespace report {
+namespace report
+{
 
 BandView::Type BandView::typeOf(const QString &cls)
 {
@@ -32,4 +33,4 @@ bool BandView::isDataBand() const
     return t == Type::MasterData || t == Type::DetailData || t == Type::SubdetailData;
 }
 
-}  // namespace report
+} // namespace report

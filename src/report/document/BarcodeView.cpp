@@ -1,6 +1,7 @@
 #include "report/document/BarcodeView.h"
 
-namespace report {
+namespace report
+{
 
 QString BarcodeView::designText() const
 {
@@ -25,4 +26,4 @@ Qt::Alignment BarcodeView::hAlign() const
     return Qt::AlignLeft;
 }
 
-}  // namespace report
+} // namespace report

@@ -4,12 +4,15 @@
 
 #include <QtEndian>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
-class Cursor {
-public:
+class Cursor
+{
+  public:
     explicit Cursor(const QByteArray &b) : m_bytes(b) {}
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_bytes.size(); }
@@ -39,10 +42,14 @@ public:
             return 0;
         const auto *p = reinterpret_cast<const uchar *>(b.constData());
         switch (size) {
-        case 1: return qint8(p[0]);
-        case 2: return qFromLittleEndian<qint16>(p);
-        case 4: return qFromLittleEndian<qint32>(p);
-        default: return qFromLittleEndian<qint64>(p);
+        case 1:
+            return qint8(p[0]);
+        case 2:
+            return qFromLittleEndian<qint16>(p);
+        case 4:
+            return qFromLittleEndian<qint32>(p);
+        default:
+            return qFromLittleEndian<qint64>(p);
         }
     }
     QString shortString() { return Windows1252::decode(take(byte())); }
@@ -51,7 +58,8 @@ public:
     {
         const quint8 type = byte();
         switch (type) {
-        case 0x00: return {};  // null / end marker handled by callers
+        case 0x00:
+            return {}; // null / end marker handled by callers
         case 0x01: {
             QVariantList list;
             while (m_ok && !atEnd()) {
@@ -63,43 +71,61 @@ public:
             }
             return list;
         }
-        case 0x02: return integer(1);
-        case 0x03: return integer(2);
-        case 0x04: return integer(4);
-        case 0x05: take(10); return {};  // 80-bit extended: not needed by the engine
+        case 0x02:
+            return integer(1);
+        case 0x03:
+            return integer(2);
+        case 0x04:
+            return integer(4);
+        case 0x05:
+            take(10);
+            return {}; // 80-bit extended: not needed by the engine
         case 0x06:
-        case 0x07: return shortString();
-        case 0x08: return false;
-        case 0x09: return true;
-        case 0x0A: return take(integer(4));
+        case 0x07:
+            return shortString();
+        case 0x08:
+            return false;
+        case 0x09:
+            return true;
+        case 0x0A:
+            return take(integer(4));
         case 0x0B: {
             QStringList set;
             for (QString s = shortString(); m_ok && !s.isEmpty(); s = shortString())
                 set.append(s);
             return set;
         }
-        case 0x0C: return Windows1252::decode(take(integer(4)));
-        case 0x0D: return {};
-        case 0x0F: return double(qFromLittleEndian<float>(take(4).constData()));
-        case 0x10: return double(integer(8)) / 10000.0;
-        case 0x11: return qFromLittleEndian<double>(take(8).constData());
+        case 0x0C:
+            return Windows1252::decode(take(integer(4)));
+        case 0x0D:
+            return {};
+        case 0x0F:
+            return double(qFromLittleEndian<float>(take(4).constData()));
+        case 0x10:
+            return double(integer(8)) / 10000.0;
+        case 0x11:
+            return qFromLittleEndian<double>(take(8).constData());
         case 0x12: {
             const QByteArray raw = take(integer(4) * 2);
             return QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
         }
-        case 0x13: return integer(8);
-        case 0x14: return QString::fromUtf8(take(integer(4)));
-        default: m_ok = false; return {};
+        case 0x13:
+            return integer(8);
+        case 0x14:
+            return QString::fromUtf8(take(integer(4)));
+        default:
+            m_ok = false;
+            return {};
         }
     }
 
-private:
+  private:
     const QByteArray &m_bytes;
     qsizetype m_pos = 0;
     bool m_ok = true;
 };
 
-}  // namespace
+} // namespace
 
 DelphiPropertyStream::Properties DelphiPropertyStream::parse(const QByteArray &bytes, bool *ok)
 {
@@ -124,4 +150,4 @@ DelphiPropertyStream::Properties DelphiPropertyStream::parseHex(const QString &h
     return parse(QByteArray::fromHex(hex.toLatin1()), ok);
 }
 
-}  // namespace report
+} // namespace report

@@ -6,13 +6,15 @@
 #include <QString>
 #include <QVariant>
 
-namespace report {
+namespace report
+{
 
 // Reads the binary property streams older layouts keep in `PropData` attributes (hex
 // text): a sequence of (name, typed value) pairs. Lists become QVariantList, strings
 // QString (ANSI strings decoded as Windows-1252), integers qint64, binary QByteArray.
-class DelphiPropertyStream {
-public:
+class DelphiPropertyStream
+{
+  public:
     using Properties = QList<QPair<QString, QVariant>>;
     // `ok` is false when the stream ends early or holds an unknown value type; the
     // properties read before that point are returned.
@@ -20,4 +22,4 @@ public:
     static Properties parseHex(const QString &hex, bool *ok = nullptr);
 };
 
-}  // namespace report
+} // namespace report

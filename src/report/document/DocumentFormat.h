@@ -3,7 +3,8 @@
 #include <QChar>
 #include <QString>
 
-namespace report {
+namespace report
+{
 
 // How a layout file was spelled, remembered at load so that saving writes it back the
 // same way: the byte encoding (files of older writers hold raw Windows-1252 bytes behind
@@ -14,7 +15,7 @@ struct DocumentFormat {
     Encoding encoding = Encoding::Utf8;
     QChar decimalSeparator = QLatin1Char('.');
     QString lineEnd = QStringLiteral("\r\n");
-    bool standalone = false;  // writes standalone="no" when true
+    bool standalone = false; // writes standalone="no" when true
 };
 
-}  // namespace report
+} // namespace report

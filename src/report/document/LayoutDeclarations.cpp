@@ -5,9 +5,11 @@
 
 #include <functional>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 const ReportElement *childByClass(const ReportElement &root, const QString &cls)
 {
@@ -33,7 +35,8 @@ QList<ReportElementPtr> propDataItems(const ReportElement &root, const QString &
                 for (const auto &inner : v.toList())
                     collect(inner);
             } else if (v.typeId() == QMetaType::QString) {
-                if (auto item = LayoutReader::readXml(QStringLiteral("<item ") + v.toString() + QStringLiteral("/>")))
+                if (auto item =
+                        LayoutReader::readXml(QStringLiteral("<item ") + v.toString() + QStringLiteral("/>")))
                     items.append(item);
             }
         };
@@ -49,13 +52,14 @@ QList<ReportElementPtr> declarationItems(const ReportElement &root, const QStrin
     return propDataItems(root, listName);
 }
 
-}  // namespace
+} // namespace
 
 QList<DatasetDeclaration> LayoutDeclarations::datasets(const ReportElement &root)
 {
     QList<DatasetDeclaration> out;
     for (const auto &item : declarationItems(root, QStringLiteral("Datasets"))) {
-        DatasetDeclaration d{item->attribute(QStringLiteral("DataSet")), item->attribute(QStringLiteral("DataSetName"))};
+        DatasetDeclaration d{item->attribute(QStringLiteral("DataSet")),
+                             item->attribute(QStringLiteral("DataSetName"))};
         if (d.userName.isEmpty())
             d.userName = d.component;
         if (!d.userName.isEmpty())
@@ -76,4 +80,4 @@ QList<VariableDeclaration> LayoutDeclarations::variables(const ReportElement &ro
     return out;
 }
 
-}  // namespace report
+} // namespace report

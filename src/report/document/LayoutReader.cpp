@@ -5,9 +5,11 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 bool isGeometryAttribute(const QString &name)
 {
@@ -37,7 +39,7 @@ QChar detectDecimalSeparator(const ReportElement &e)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 ReportElementPtr LayoutReader::readXml(const QString &text, QString *error)
 {
@@ -111,7 +113,8 @@ ReportElementPtr LayoutReader::read(const QByteArray &bytes, DocumentFormat *for
         return nullptr;
     if (!isLayoutRoot(*root)) {
         if (error)
-            *error = QStringLiteral("o elemento raiz <%1> não é de um layout de relatório").arg(root->className());
+            *error =
+                QStringLiteral("o elemento raiz <%1> não é de um layout de relatório").arg(root->className());
         return nullptr;
     }
     const QChar separator = detectDecimalSeparator(*root);
@@ -122,4 +125,4 @@ ReportElementPtr LayoutReader::read(const QByteArray &bytes, DocumentFormat *for
     return root;
 }
 
-}  // namespace report
+} // namespace report

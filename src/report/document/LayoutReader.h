@@ -6,13 +6,15 @@
 #include <QByteArray>
 #include <QString>
 
-namespace report {
+namespace report
+{
 
 // Reads the bytes of a layout into a lossless element tree. Tolerant as the files in
 // the wild require: UTF-8, or raw Windows-1252 behind a utf-8 declaration; every
 // attribute kept as written and in its order; numeric character references resolved.
-class LayoutReader {
-public:
+class LayoutReader
+{
+  public:
     // nullptr on failure, with a user-facing reason (Portuguese) in `error`.
     static ReportElementPtr read(const QByteArray &bytes, DocumentFormat *format = nullptr,
                                  QString *error = nullptr);
@@ -21,4 +23,4 @@ public:
     static bool isLayoutRoot(const ReportElement &root);
 };
 
-}  // namespace report
+} // namespace report

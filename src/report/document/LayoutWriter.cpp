@@ -2,17 +2,19 @@
 
 #include "report/document/Windows1252.h"
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 void writeElement(const ReportElement &e, int depth, bool ansi, const QString &lineEnd, QString &out)
 {
     out += QString(depth * 2, QLatin1Char(' '));
     out += QLatin1Char('<') + e.className();
     for (const auto &a : e.attributes())
-        out += QLatin1Char(' ') + a.first + QLatin1String("=\"") + LayoutWriter::escape(a.second, ansi)
-               + QLatin1Char('"');
+        out += QLatin1Char(' ') + a.first + QLatin1String("=\"") + LayoutWriter::escape(a.second, ansi) +
+               QLatin1Char('"');
     if (e.children().empty() && e.text().isEmpty()) {
         out += QLatin1String("/>") + lineEnd;
         return;
@@ -29,7 +31,7 @@ void writeElement(const ReportElement &e, int depth, bool ansi, const QString &l
     out += QLatin1String("</") + e.className() + QLatin1Char('>') + lineEnd;
 }
 
-}  // namespace
+} // namespace
 
 QString LayoutWriter::escape(const QString &value, bool windows1252)
 {
@@ -63,4 +65,4 @@ QByteArray LayoutWriter::write(const ReportElement &root, const DocumentFormat &
     return ansi ? Windows1252::encode(out) : out.toUtf8();
 }
 
-}  // namespace report
+} // namespace report

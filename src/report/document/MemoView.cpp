@@ -1,6 +1,7 @@
 #include "report/document/MemoView.h"
 
-namespace report {
+namespace report
+{
 
 QString MemoView::memoText() const
 {
@@ -64,4 +65,4 @@ DisplayFormat MemoView::displayFormat() const
     return f;
 }
 
-}  // namespace report
+} // namespace report

@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-namespace report {
+namespace report
+{
 
 ObjectKind ObjectView::kindOf(const QString &cls)
 {
@@ -35,9 +36,10 @@ ObjectKind ObjectView::kindOf(const QString &cls)
     const auto it = kinds.constFind(cls);
     if (it != kinds.constEnd())
         return *it;
-    static const QStringList bandSuffixes = {
-        QStringLiteral("Title"),  QStringLiteral("Summary"), QStringLiteral("Header"), QStringLiteral("Footer"),
-        QStringLiteral("Data"),   QStringLiteral("Child"),   QStringLiteral("Overlay")};
+    static const QStringList bandSuffixes = {QStringLiteral("Title"),  QStringLiteral("Summary"),
+                                             QStringLiteral("Header"), QStringLiteral("Footer"),
+                                             QStringLiteral("Data"),   QStringLiteral("Child"),
+                                             QStringLiteral("Overlay")};
     if (cls.startsWith(QLatin1String("Tfrx")))
         for (const auto &s : bandSuffixes)
             if (cls.endsWith(s))
@@ -78,7 +80,8 @@ QString ObjectView::dataSetName() const
 const ReportElement *ObjectView::fontSource() const
 {
     for (const ReportElement *e = m_e; e; e = e->parent()) {
-        const bool own = e->hasAttribute(QStringLiteral("Font.Height")) || e->hasAttribute(QStringLiteral("Font.Name"));
+        const bool own =
+            e->hasAttribute(QStringLiteral("Font.Height")) || e->hasAttribute(QStringLiteral("Font.Name"));
         const bool inherits = Units::parseBool(e->attribute(QStringLiteral("ParentFont")), !own);
         if (own && !inherits)
             return e;
@@ -120,7 +123,8 @@ QColor ObjectView::fillColor() const
     return color(QStringLiteral("Color"));
 }
 
-namespace {
+namespace
+{
 Qt::PenStyle penStyle(const QString &s, bool *isDouble)
 {
     *isDouble = s == QLatin1String("fsDouble");
@@ -134,7 +138,7 @@ Qt::PenStyle penStyle(const QString &s, bool *isDouble)
         return Qt::DashDotDotLine;
     return Qt::SolidLine;
 }
-}  // namespace
+} // namespace
 
 FrameStyle ObjectView::frame() const
 {
@@ -163,4 +167,4 @@ FrameStyle ObjectView::frame() const
     return f;
 }
 
-}  // namespace report
+} // namespace report

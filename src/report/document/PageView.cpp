@@ -4,7 +4,8 @@
 
 #include <QRegularExpression>
 
-namespace report {
+namespace report
+{
 
 QRectF PageView::printableRectPx() const
 {
@@ -26,7 +27,8 @@ double PageView::columnWidthMm() const
 QList<double> PageView::columnPositionsMm() const
 {
     QList<double> out;
-    const QStringList lines = text(QStringLiteral("ColumnPositions.Text")).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    const QStringList lines = text(QStringLiteral("ColumnPositions.Text"))
+                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     for (const QString &l : lines) {
         bool ok = false;
         const double v = Units::parseNumber(l, 0, &ok);
@@ -39,4 +41,4 @@ QList<double> PageView::columnPositionsMm() const
     return out.mid(0, n);
 }
 
-}  // namespace report
+} // namespace report

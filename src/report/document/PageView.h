@@ -5,11 +5,13 @@
 #include <QList>
 #include <QSizeF>
 
-namespace report {
+namespace report
+{
 
 // A report page: paper and margins in millimetres, page columns, printable area in px.
-class PageView : public ObjectView {
-public:
+class PageView : public ObjectView
+{
+  public:
     using ObjectView::ObjectView;
     double paperWidthMm() const { return number(QStringLiteral("PaperWidth"), 210); }
     double paperHeightMm() const { return number(QStringLiteral("PaperHeight"), 297); }
@@ -35,4 +37,4 @@ public:
     bool resetPageNumbers() const { return flag(QStringLiteral("ResetPageNumbers"), false); }
 };
 
-}  // namespace report
+} // namespace report

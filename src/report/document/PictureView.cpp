@@ -4,7 +4,8 @@
 
 #include <QtEndian>
 
-namespace report {
+namespace report
+{
 
 PictureView::Image PictureView::embeddedImage() const
 {
@@ -35,4 +36,4 @@ PictureView::Image PictureView::decodePropData(const QString &hex)
     return image;
 }
 
-}  // namespace report
+} // namespace report

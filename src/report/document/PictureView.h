@@ -4,16 +4,18 @@
 
 #include <QByteArray>
 
-namespace report {
+namespace report
+{
 
 // A picture. The embedded image is in Picture.PropData: a property stream whose "Data"
 // holds a Delphi graphic class name and its payload (BMP/JPEG with a size prefix, PNG raw).
-class PictureView : public ObjectView {
-public:
+class PictureView : public ObjectView
+{
+  public:
     using ObjectView::ObjectView;
     struct Image {
-        QString graphicClass;  // TBitmap, TJPEGImage, TPngImage, TPNGObject, TMetafile...
-        QByteArray bytes;      // the image file's bytes (BMP, JPEG, PNG...); empty if unknown
+        QString graphicClass; // TBitmap, TJPEGImage, TPngImage, TPNGObject, TMetafile...
+        QByteArray bytes;     // the image file's bytes (BMP, JPEG, PNG...); empty if unknown
     };
     Image embeddedImage() const;
     static Image decodePropData(const QString &hex);
@@ -26,4 +28,4 @@ public:
     QString fileLink() const { return text(QStringLiteral("FileLink")); }
 };
 
-}  // namespace report
+} // namespace report

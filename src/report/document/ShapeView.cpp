@@ -1,6 +1,7 @@
 #include "report/document/ShapeView.h"
 
-namespace report {
+namespace report
+{
 
 ShapeView::Shape ShapeView::shape() const
 {
@@ -29,4 +30,4 @@ QColor ShapeView::lineColor() const
     return Qt::black;
 }
 
-}  // namespace report
+} // namespace report

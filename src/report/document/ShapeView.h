@@ -2,11 +2,13 @@
 
 #include "report/document/ObjectView.h"
 
-namespace report {
+namespace report
+{
 
 // Lines and shapes: the outline comes from Frame.* (Color on the oldest files).
-class ShapeView : public ObjectView {
-public:
+class ShapeView : public ObjectView
+{
+  public:
     enum class Shape { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
     using ObjectView::ObjectView;
     Shape shape() const;
@@ -19,4 +21,4 @@ public:
     double lineWidth() const { return number(QStringLiteral("Frame.Width"), 1.0); }
 };
 
-}  // namespace report
+} // namespace report

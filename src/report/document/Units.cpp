@@ -3,7 +3,8 @@
 #include <array>
 #include <cmath>
 
-namespace report {
+namespace report
+{
 
 double Units::parseNumber(const QString &text, double fallback, bool *ok)
 {
@@ -37,19 +38,20 @@ bool Units::parseBool(const QString &text, bool fallback)
     return fallback;
 }
 
-namespace {
+namespace
+{
 // Classic Windows defaults for the system colour indices (COLOR_SCROLLBAR .. COLOR_INFOBK),
 // as RGB; used when a layout names a system colour such as clWindowText or clBtnFace.
 constexpr std::array<quint32, 31> kSystemColors = {
-    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
-    0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54,
-    0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF,
-    0xF0F0F0};
-}  // namespace
+    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
+    0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+    0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
+} // namespace
 
 QColor Units::colorFromDelphi(qint64 value)
 {
-    if (value == ClNone || value == 0x20000000)  // clNone, clDefault
+    if (value == ClNone || value == 0x20000000) // clNone, clDefault
         return {};
     const quint32 bits = static_cast<quint32>(value);
     if (value < 0 || (bits & 0xFF000000u) != 0) {
@@ -78,4 +80,4 @@ qint64 Units::colorToDelphi(const QColor &color)
     return qint64(color.red()) | (qint64(color.green()) << 8) | (qint64(color.blue()) << 16);
 }
 
-}  // namespace report
+} // namespace report

@@ -3,13 +3,15 @@
 #include <QColor>
 #include <QString>
 
-namespace report {
+namespace report
+{
 
 // Units and value spellings of the layout format: geometry of objects in pixels at
 // 96 dpi, of pages in millimetres; numbers with a decimal comma or point; colours as
 // Delphi TColor integers (BGR, clNone, system colours).
-class Units {
-public:
+class Units
+{
+  public:
     // The factor the format itself stores (96 / 25.4 rounded to five places).
     static constexpr double PxPerMm = 3.77953;
     static double mmToPx(double mm) { return mm * PxPerMm; }
@@ -26,7 +28,7 @@ public:
     static constexpr qint64 ClNone = 0x1FFFFFFF;
     static QColor colorFromDelphi(qint64 value);
     static QColor colorFromText(const QString &text, const QColor &fallback);
-    static qint64 colorToDelphi(const QColor &color);  // invalid -> clNone
+    static qint64 colorToDelphi(const QColor &color); // invalid -> clNone
 };
 
-}  // namespace report
+} // namespace report

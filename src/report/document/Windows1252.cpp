@@ -2,14 +2,16 @@
 
 #include <array>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 // 0x80..0x9F; the rest of the code page equals Latin-1. 0 marks an unused byte.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int byteFor(QChar c)
 {
@@ -21,7 +23,7 @@ int byteFor(QChar c)
             return int(0x80 + i);
     return -1;
 }
-}  // namespace
+} // namespace
 
 QString Windows1252::decode(const QByteArray &bytes)
 {
@@ -60,4 +62,4 @@ bool Windows1252::canEncode(QChar c)
     return byteFor(c) >= 0;
 }
 
-}  // namespace report
+} // namespace report

@@ -4,9 +4,11 @@
 #include "report/document/MemoView.h"
 #include "report/script/BuiltinFunctions.h"
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 CompiledObject::Align alignOf(const QString &text)
 {
@@ -32,8 +34,8 @@ void noteErrors(const QString &objectName, const QStringList &errors, QStringLis
         problems->append(QStringLiteral("%1: expressão inválida %2").arg(objectName, e));
 }
 
-std::shared_ptr<const Expression> compileBare(const QString &source, const QString &owner, EngineContext &context,
-                                              QStringList *problems)
+std::shared_ptr<const Expression> compileBare(const QString &source, const QString &owner,
+                                              EngineContext &context, QStringList *problems)
 {
     QString text = source.trimmed();
     if (text.endsWith(QLatin1Char(';')))
@@ -48,19 +50,33 @@ std::shared_ptr<const Expression> compileBare(const QString &source, const QStri
     return e;
 }
 
-}  // namespace
+} // namespace
 
 QRectF CompiledObject::placed(const QPointF &origin, double bandWidth, double bandHeight) const
 {
     QRectF r = rect;
     switch (align) {
-    case Align::Left: r.moveLeft(0); break;
-    case Align::Right: r.moveLeft(bandWidth - r.width()); break;
-    case Align::Center: r.moveLeft((bandWidth - r.width()) / 2); break;
-    case Align::Width: r.setLeft(0); r.setWidth(bandWidth); break;
-    case Align::Bottom: r.moveTop(bandHeight - r.height()); break;
-    case Align::Client: r = QRectF(0, 0, bandWidth, bandHeight); break;
-    case Align::None: break;
+    case Align::Left:
+        r.moveLeft(0);
+        break;
+    case Align::Right:
+        r.moveLeft(bandWidth - r.width());
+        break;
+    case Align::Center:
+        r.moveLeft((bandWidth - r.width()) / 2);
+        break;
+    case Align::Width:
+        r.setLeft(0);
+        r.setWidth(bandWidth);
+        break;
+    case Align::Bottom:
+        r.moveTop(bandHeight - r.height());
+        break;
+    case Align::Client:
+        r = QRectF(0, 0, bandWidth, bandHeight);
+        break;
+    case Align::None:
+        break;
     }
     return r.translated(origin);
 }
@@ -103,8 +119,8 @@ PreparedObject CompiledObject::prepare(const QPointF &origin, double bandWidth, 
     return out;
 }
 
-CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportElement> &object, EngineContext &context,
-                                           QStringList *problems)
+CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportElement> &object,
+                                           EngineContext &context, QStringList *problems)
 {
     CompiledObject o;
     o.element = object;
@@ -121,12 +137,13 @@ CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportEle
     }
     if (o.kind == ObjectKind::Memo) {
         const MemoView memo(*object);
-        o.text = TextTemplate::compile(memo.memoText(), context, memo.expressionDelimiters(), memo.allowExpressions());
+        o.text = TextTemplate::compile(memo.memoText(), context, memo.expressionDelimiters(),
+                                       memo.allowExpressions());
         noteErrors(owner, o.text.errors(), problems);
         o.format = memo.displayFormat();
         o.hideZeros = memo.hideZeros();
         if (!memo.memoText().isEmpty())
-            o.fieldDataset = -1;  // the text is what prints; DataField only records where it came from
+            o.fieldDataset = -1; // the text is what prints; DataField only records where it came from
     } else if (o.kind == ObjectKind::Barcode || o.kind == ObjectKind::Barcode2D) {
         const BarcodeView barcode(*object);
         if (o.fieldDataset < 0)
@@ -191,4 +208,4 @@ bool CompiledBand::usesSystemVariable(SystemVariable v) const
     return false;
 }
 
-}  // namespace report
+} // namespace report

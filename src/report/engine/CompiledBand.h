@@ -6,22 +6,23 @@
 #include "report/prepared/PreparedPage.h"
 #include "report/script/TextTemplate.h"
 
-namespace report {
+namespace report
+{
 
 // A printable object ready for repeated output: its text compiled once.
 struct CompiledObject {
     enum class Align { None, Left, Right, Center, Width, Bottom, Client };
     std::shared_ptr<const ReportElement> element;
     ObjectKind kind = ObjectKind::Other;
-    QRectF rect;  // relative to the band (or the printable area for objects on the page)
+    QRectF rect; // relative to the band (or the printable area for objects on the page)
     Align align = Align::None;
     TextTemplate text;
     DisplayFormat format;
     bool hideZeros = false;
-    std::shared_ptr<const Expression> value;  // barcode expression
-    int fieldDataset = -1;                    // DataField of barcodes, pictures and memos without text
+    std::shared_ptr<const Expression> value; // barcode expression
+    int fieldDataset = -1;                   // DataField of barcodes, pictures and memos without text
     QString field;
-    QString constant;                         // barcode text without expressions
+    QString constant; // barcode text without expressions
 
     QRectF placed(const QPointF &origin, double bandWidth, double bandHeight) const;
     PreparedObject prepare(const QPointF &origin, double bandWidth, double bandHeight, EngineContext &context,
@@ -33,7 +34,7 @@ struct CompiledBand {
     std::shared_ptr<const ReportElement> element;
     BandView::Type type = BandView::Type::Unknown;
     QString name;
-    double top = 0;  // design position, used to associate headers and footers
+    double top = 0; // design position, used to associate headers and footers
     double width = 0;
     double height = 0;
     bool visible = true;
@@ -42,7 +43,7 @@ struct CompiledBand {
     bool reprintOnNewPage = false;
     bool printOnFirstPage = true;
     bool printOnLastPage = true;
-    bool drawsItself = false;  // has a fill or frame of its own
+    bool drawsItself = false; // has a fill or frame of its own
     int columns = 1;
     double columnWidth = 0;
     double columnGap = 0;
@@ -57,9 +58,9 @@ struct CompiledBand {
     // Compiles `band`; problems go to `problems` (Portuguese).
     static CompiledBand compile(const std::shared_ptr<const ReportElement> &band, EngineContext &context,
                                 QStringList *problems);
-    static CompiledObject compileObject(const std::shared_ptr<const ReportElement> &object, EngineContext &context,
-                                        QStringList *problems);
+    static CompiledObject compileObject(const std::shared_ptr<const ReportElement> &object,
+                                        EngineContext &context, QStringList *problems);
     bool usesSystemVariable(SystemVariable v) const;
 };
 
-}  // namespace report
+} // namespace report

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QStringDecoder>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 std::vector<QStringList> splitRecords(const QString &text, QChar separator)
 {
@@ -55,9 +57,10 @@ std::vector<QStringList> splitRecords(const QString &text, QChar separator)
     return records;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<MemoryDataset> CsvDataset::parse(const QByteArray &bytes, const QString &userName, QString *error)
+std::unique_ptr<MemoryDataset> CsvDataset::parse(const QByteArray &bytes, const QString &userName,
+                                                 QString *error)
 {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -67,9 +70,10 @@ std::unique_ptr<MemoryDataset> CsvDataset::parse(const QByteArray &bytes, const 
     if (utf8.hasError())
         text = Windows1252::decode(data);
     const QString header = text.section(QLatin1Char('\n'), 0, 0);
-    const QChar separator = header.count(QLatin1Char(';')) >= header.count(QLatin1Char(',')) && header.contains(QLatin1Char(';'))
-                                ? QLatin1Char(';')
-                                : QLatin1Char(',');
+    const QChar separator =
+        header.count(QLatin1Char(';')) >= header.count(QLatin1Char(',')) && header.contains(QLatin1Char(';'))
+            ? QLatin1Char(';')
+            : QLatin1Char(',');
     auto records = splitRecords(text, separator);
     if (records.empty() || records.front().join(QString()).trimmed().isEmpty()) {
         if (error)
@@ -101,4 +105,4 @@ std::unique_ptr<MemoryDataset> CsvDataset::load(const QString &path, const QStri
     return parse(file.readAll(), userName, error);
 }
 
-}  // namespace report
+} // namespace report

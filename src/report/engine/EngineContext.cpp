@@ -1,8 +1,10 @@
 #include "report/engine/EngineContext.h"
 
-namespace report {
+namespace report
+{
 
-EngineContext::EngineContext(const std::vector<ReportDataset *> &datasets, const QList<VariableDeclaration> &variables)
+EngineContext::EngineContext(const std::vector<ReportDataset *> &datasets,
+                             const QList<VariableDeclaration> &variables)
     : m_datasets(datasets), m_rows(datasets.size(), 0), m_variables(variables),
       m_variableExpressions(size_t(variables.size())), m_evaluating(size_t(variables.size()), false)
 {
@@ -40,12 +42,13 @@ QVariant EngineContext::fieldValue(int dataset, const QString &field)
 QVariant EngineContext::variableValue(int variable)
 {
     if (variable < 0 || variable >= m_variables.size() || m_evaluating[size_t(variable)])
-        return {};  // unknown, or a variable that refers to itself
+        return {}; // unknown, or a variable that refers to itself
     auto &compiled = m_variableExpressions[size_t(variable)];
     if (!compiled) {
         compiled = std::make_unique<Expression>(Expression::compile(m_variables[variable].expression, *this));
         if (!compiled->isValid() && !m_variables[variable].expression.trimmed().isEmpty())
-            m_variableErrors.append(QStringLiteral("%1: %2").arg(m_variables[variable].name, compiled->error()));
+            m_variableErrors.append(
+                QStringLiteral("%1: %2").arg(m_variables[variable].name, compiled->error()));
     }
     m_evaluating[size_t(variable)] = true;
     const QVariant v = compiled->evaluate(*this);
@@ -56,20 +59,28 @@ QVariant EngineContext::variableValue(int variable)
 QVariant EngineContext::systemValue(SystemVariable variable)
 {
     switch (variable) {
-    case SystemVariable::Page: return qint64(m_page);
-    case SystemVariable::TotalPages: return qint64(m_totalPages);
-    case SystemVariable::Line: return qint64(m_line);
-    case SystemVariable::Date: return m_start.date();
-    case SystemVariable::Time: return m_start.time();
-    case SystemVariable::Now: return QDateTime::currentDateTime();
-    case SystemVariable::Count: break;
+    case SystemVariable::Page:
+        return qint64(m_page);
+    case SystemVariable::TotalPages:
+        return qint64(m_totalPages);
+    case SystemVariable::Line:
+        return qint64(m_line);
+    case SystemVariable::Date:
+        return m_start.date();
+    case SystemVariable::Time:
+        return m_start.time();
+    case SystemVariable::Now:
+        return QDateTime::currentDateTime();
+    case SystemVariable::Count:
+        break;
     }
     return {};
 }
 
 bool EngineContext::isCurrencyField(int dataset, const QString &field)
 {
-    return dataset >= 0 && size_t(dataset) < m_datasets.size() && m_datasets[size_t(dataset)]->isCurrency(field);
+    return dataset >= 0 && size_t(dataset) < m_datasets.size() &&
+           m_datasets[size_t(dataset)]->isCurrency(field);
 }
 
-}  // namespace report
+} // namespace report

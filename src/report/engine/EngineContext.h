@@ -8,12 +8,14 @@
 #include <QSet>
 #include <vector>
 
-namespace report {
+namespace report
+{
 
 // Names and values during one preparation: the datasets with their current rows, the
 // report variables (expressions compiled on first use), and the system variables.
-class EngineContext : public ExpressionScope, public EvaluationContext {
-public:
+class EngineContext : public ExpressionScope, public EvaluationContext
+{
+  public:
     EngineContext(const std::vector<ReportDataset *> &datasets, const QList<VariableDeclaration> &variables);
 
     // ExpressionScope
@@ -39,7 +41,7 @@ public:
     QStringList missingDatasets() const { return QStringList(m_missing.begin(), m_missing.end()); }
     QStringList variableErrors() const { return m_variableErrors; }
 
-private:
+  private:
     std::vector<ReportDataset *> m_datasets;
     std::vector<int> m_rows;
     QList<VariableDeclaration> m_variables;
@@ -53,4 +55,4 @@ private:
     QDateTime m_start = QDateTime::currentDateTime();
 };
 
-}  // namespace report
+} // namespace report

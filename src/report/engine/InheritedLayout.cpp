@@ -4,9 +4,11 @@
 
 #include <QRegularExpression>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 ReportElement *childNamed(ReportElement &parent, const QString &className)
 {
@@ -20,7 +22,8 @@ void mergeVariables(const ReportElement &from, ReportElement &into)
 {
     for (const auto &item : from.children()) {
         const QString inheritedName = item->attribute(QStringLiteral("InheritedName"));
-        const QString name = inheritedName.isEmpty() ? item->attribute(QStringLiteral("Name")) : inheritedName;
+        const QString name =
+            inheritedName.isEmpty() ? item->attribute(QStringLiteral("Name")) : inheritedName;
         ReportElement *target = nullptr;
         for (const auto &existing : into.children())
             if (existing->attribute(QStringLiteral("Name")) == name)
@@ -75,7 +78,7 @@ void guessClasses(ReportElement &e, int depth)
         base.remove(QRegularExpression(QStringLiteral("\\d+$")));
         if (depth == 1) {
             e.setClassName(e.name() == QLatin1String("Data") ? QStringLiteral("TfrxDataPage")
-                                                              : QStringLiteral("TfrxReportPage"));
+                                                             : QStringLiteral("TfrxReportPage"));
         } else if (depth == 2) {
             const QString cls = QStringLiteral("Tfrx") + base;
             if (ObjectView::kindOf(cls) == ObjectKind::Band)
@@ -86,7 +89,7 @@ void guessClasses(ReportElement &e, int depth)
         guessClasses(*c, depth + 1);
 }
 
-}  // namespace
+} // namespace
 
 ReportElementPtr InheritedLayout::merge(const ReportElement &child, const ReportElement &parent)
 {
@@ -103,4 +106,4 @@ ReportElementPtr InheritedLayout::guess(const ReportElement &child)
     return result;
 }
 
-}  // namespace report
+} // namespace report

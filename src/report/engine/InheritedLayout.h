@@ -2,14 +2,19 @@
 
 #include "report/document/ReportElement.h"
 
-namespace report {
+namespace report
+{
 
 // Layouts that inherit from a parent file (root <inherited ParentReport="Base.fr3">)
 // hold only what they change: <inherited Name="X" ...> elements with changed attributes
 // and new objects. For preparation they are resolved into a whole layout.
-class InheritedLayout {
-public:
-    static bool isInherited(const ReportElement &root) { return root.className() == QLatin1String("inherited"); }
+class InheritedLayout
+{
+  public:
+    static bool isInherited(const ReportElement &root)
+    {
+        return root.className() == QLatin1String("inherited");
+    }
     // The parent's tree with the child's changes applied.
     static ReportElementPtr merge(const ReportElement &child, const ReportElement &parent);
     // Without the parent: pages and bands get their classes from their component names
@@ -17,4 +22,4 @@ public:
     static ReportElementPtr guess(const ReportElement &child);
 };
 
-}  // namespace report
+} // namespace report

@@ -5,20 +5,24 @@
 #include "report/document/MemoView.h"
 #include "report/script/TextTemplate.h"
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 // A scope that accepts every dataset and variable name, so that expressions compile
 // whatever data is at hand.
-class AcceptingScope : public ExpressionScope {
-public:
+class AcceptingScope : public ExpressionScope
+{
+  public:
     int datasetIndex(const QString &) const override { return 0; }
     int variableIndex(const QString &) const override { return 0; }
 };
 
-class Collector {
-public:
+class Collector
+{
+  public:
     void dataset(const QString &name)
     {
         if (!name.isEmpty())
@@ -77,7 +81,7 @@ public:
     }
     LayoutReferences::DatasetFields result() const { return m_out; }
 
-private:
+  private:
     QStringList &entry(const QString &name)
     {
         for (auto &p : m_out)
@@ -90,7 +94,7 @@ private:
     LayoutReferences::DatasetFields m_out;
 };
 
-}  // namespace
+} // namespace
 
 LayoutReferences::DatasetFields LayoutReferences::datasets(const ReportElement &root)
 {
@@ -103,4 +107,4 @@ LayoutReferences::DatasetFields LayoutReferences::datasets(const ReportElement &
     return c.result();
 }
 
-}  // namespace report
+} // namespace report

@@ -1,6 +1,7 @@
 #include "report/engine/MemoryDataset.h"
 
-namespace report {
+namespace report
+{
 
 MemoryDataset::MemoryDataset(QString userName, QStringList fieldNames)
     : m_userName(std::move(userName)), m_fields(std::move(fieldNames))
@@ -13,7 +14,7 @@ MemoryDataset::MemoryDataset(QString userName, QStringList fieldNames)
 
 int MemoryDataset::fieldIndex(const QString &field) const
 {
-    const auto exact = m_index.constFind(field);  // the usual case: the layout spells it as declared
+    const auto exact = m_index.constFind(field); // the usual case: the layout spells it as declared
     if (exact != m_index.constEnd())
         return *exact;
     return m_index.value(field.toLower(), -1);
@@ -45,4 +46,4 @@ void MemoryDataset::setCurrency(const QString &field, bool currency)
         m_currency.remove(field.toLower());
 }
 
-}  // namespace report
+} // namespace report

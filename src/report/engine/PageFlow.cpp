@@ -1,6 +1,7 @@
 #include "report/engine/PageFlow.h"
 
-namespace report {
+namespace report
+{
 
 PageFlow::PageFlow(const PagePlan &plan, EngineContext &context, const ValueFormatter &formatter,
                    PreparedReport *output, int *pageNumber)
@@ -56,8 +57,8 @@ void PageFlow::beginPage()
     if (m_plan.overlay && m_plan.overlay->visible)
         placeBand(*m_plan.overlay, 0, 0, width);
     for (const auto &o : m_plan.pageObjects)
-        m_page.objects.push_back(o.prepare(m_plan.printable.topLeft(), width, m_plan.printable.height(), m_context,
-                                           m_formatter));
+        m_page.objects.push_back(
+            o.prepare(m_plan.printable.topLeft(), width, m_plan.printable.height(), m_context, m_formatter));
     const bool first = m_firstPage;
     m_firstPage = false;
     m_bottom = m_plan.printable.height();
@@ -171,7 +172,7 @@ void PageFlow::printCell(const CompiledBand &band)
     const double x = m_plan.columnX[size_t(m_column)] + m_cell * (band.columnWidth + band.columnGap);
     emitStack(band, x, m_rowTop, band.columnWidth);
     m_rowHeight = qMax(m_rowHeight, h);
-    m_y = m_rowTop;  // the row is only complete when closed
+    m_y = m_rowTop; // the row is only complete when closed
     if (++m_cell >= band.columns)
         closeRow();
 }
@@ -184,4 +185,4 @@ void PageFlow::closeRow()
     m_cell = 0;
 }
 
-}  // namespace report
+} // namespace report

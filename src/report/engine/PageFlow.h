@@ -5,18 +5,20 @@
 
 #include <functional>
 
-namespace report {
+namespace report
+{
 
 // Places bands on the pages of one report page's run: keeps the current position, breaks
 // to the next page column or page when a band does not fit, prints page headers and
 // footers, and sends each finished page to the prepared report (or only counts it).
-class PageFlow {
-public:
-    PageFlow(const PagePlan &plan, EngineContext &context, const ValueFormatter &formatter, PreparedReport *output,
-             int *pageNumber);
+class PageFlow
+{
+  public:
+    PageFlow(const PagePlan &plan, EngineContext &context, const ValueFormatter &formatter,
+             PreparedReport *output, int *pageNumber);
 
-    void start();   // the first page: overlay, page objects, title and page header
-    void finish();  // the last page's footer, then hand the page over
+    void start();  // the first page: overlay, page objects, title and page header
+    void finish(); // the last page's footer, then hand the page over
 
     // A band across the whole printable width (title, summary).
     void printWide(const CompiledBand &band);
@@ -31,8 +33,8 @@ public:
     // Called after every page or column break, e.g. to reprint a header.
     void setOnBreak(std::function<void()> callback) { m_onBreak = std::move(callback); }
 
-private:
-    double stackHeight(const CompiledBand &band) const;  // the band and its child bands
+  private:
+    double stackHeight(const CompiledBand &band) const; // the band and its child bands
     double emitStack(const CompiledBand &band, double x, double y, double width);
     void placeBand(const CompiledBand &band, double x, double y, double width);
     void ensureSpace(double height);
@@ -47,15 +49,15 @@ private:
     PreparedPage m_page;
     bool m_open = false;
     bool m_firstPage = true;
-    double m_y = 0;          // from the printable top
-    double m_columnTop = 0;  // where page columns start on this page
-    double m_bottom = 0;     // lowest y a band may reach
+    double m_y = 0;         // from the printable top
+    double m_columnTop = 0; // where page columns start on this page
+    double m_bottom = 0;    // lowest y a band may reach
     int m_column = 0;
-    int m_cell = 0;          // band column of the next record
+    int m_cell = 0; // band column of the next record
     double m_rowTop = 0;
     double m_rowHeight = 0;
     bool m_breaking = false;
     std::function<void()> m_onBreak;
 };
 
-}  // namespace report
+} // namespace report

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace report {
+namespace report
+{
 
 PagePlan PagePlan::compile(const std::shared_ptr<const ReportElement> &page, EngineContext &context,
                            QStringList *problems)
@@ -55,15 +56,33 @@ PagePlan PagePlan::compile(const std::shared_ptr<const ReportElement> &page, Eng
     size_t footersSeen = 0;
     for (const auto &band : plan.bands) {
         switch (band.type) {
-        case T::ReportTitle: plan.title = &band; break;
-        case T::ReportSummary: plan.summary = &band; break;
-        case T::PageHeader: plan.pageHeader = &band; break;
-        case T::PageFooter: plan.pageFooter = &band; break;
-        case T::ColumnHeader: plan.columnHeader = &band; break;
-        case T::ColumnFooter: plan.columnFooter = &band; break;
-        case T::Overlay: plan.overlay = &band; break;
-        case T::Header: pendingHeader = &band; break;
-        case T::GroupHeader: pendingGroups.push_back(&band); break;
+        case T::ReportTitle:
+            plan.title = &band;
+            break;
+        case T::ReportSummary:
+            plan.summary = &band;
+            break;
+        case T::PageHeader:
+            plan.pageHeader = &band;
+            break;
+        case T::PageFooter:
+            plan.pageFooter = &band;
+            break;
+        case T::ColumnHeader:
+            plan.columnHeader = &band;
+            break;
+        case T::ColumnFooter:
+            plan.columnFooter = &band;
+            break;
+        case T::Overlay:
+            plan.overlay = &band;
+            break;
+        case T::Header:
+            pendingHeader = &band;
+            break;
+        case T::GroupHeader:
+            pendingGroups.push_back(&band);
+            break;
         case T::MasterData: {
             DataSection s;
             s.header = pendingHeader;
@@ -89,10 +108,12 @@ PagePlan PagePlan::compile(const std::shared_ptr<const ReportElement> &page, Eng
             break;
         case T::DetailData:
         case T::SubdetailData:
-            problems->append(QStringLiteral("%1: bandas de detalhe (mestre-detalhe) não são suportadas").arg(band.name));
+            problems->append(
+                QStringLiteral("%1: bandas de detalhe (mestre-detalhe) não são suportadas").arg(band.name));
             break;
         case T::Child:
-        case T::Unknown: break;
+        case T::Unknown:
+            break;
         }
     }
     return plan;
@@ -109,4 +130,4 @@ bool PagePlan::usesSystemVariable(SystemVariable v) const
     return false;
 }
 
-}  // namespace report
+} // namespace report

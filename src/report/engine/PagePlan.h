@@ -5,14 +5,15 @@
 
 #include <deque>
 
-namespace report {
+namespace report
+{
 
 // The rows of one data band with the bands printed around them, associated by their
 // design order: headers and group headers above the data band, footers below it.
 struct DataSection {
     const CompiledBand *header = nullptr;
-    std::vector<const CompiledBand *> groupHeaders;  // outermost first
-    std::vector<const CompiledBand *> groupFooters;  // outermost first, matched by position
+    std::vector<const CompiledBand *> groupHeaders; // outermost first
+    std::vector<const CompiledBand *> groupFooters; // outermost first, matched by position
     const CompiledBand *master = nullptr;
     const CompiledBand *footer = nullptr;
 };
@@ -23,12 +24,12 @@ struct PagePlan {
     std::shared_ptr<const ReportElement> page;
     QSizeF paperMm;
     bool landscape = false;
-    QRectF printable;             // px, origin at the paper's top-left
-    std::vector<double> columnX;  // px from the printable left, one per page column
-    double columnWidth = 0;       // px
+    QRectF printable;            // px, origin at the paper's top-left
+    std::vector<double> columnX; // px from the printable left, one per page column
+    double columnWidth = 0;      // px
     bool titleBeforeHeader = true;
 
-    std::deque<CompiledBand> bands;  // owns every band; a deque keeps pointers stable
+    std::deque<CompiledBand> bands; // owns every band; a deque keeps pointers stable
     const CompiledBand *title = nullptr;
     const CompiledBand *summary = nullptr;
     const CompiledBand *pageHeader = nullptr;
@@ -44,4 +45,4 @@ struct PagePlan {
     bool usesSystemVariable(SystemVariable v) const;
 };
 
-}  // namespace report
+} // namespace report

@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 // Script events bound to objects (OnBeforePrint="Memo1OnBeforePrint"...): not run.
 void collectEvents(const ReportElement &e, QStringList *events)
@@ -21,8 +23,9 @@ void collectEvents(const ReportElement &e, QStringList *events)
 }
 
 // Prints the records of one data band with its headers, group bands and footer.
-class SectionRunner {
-public:
+class SectionRunner
+{
+  public:
     SectionRunner(const DataSection &section, PageFlow &flow, EngineContext &context, QStringList *problems)
         : m_s(section), m_flow(flow), m_context(context), m_problems(problems)
     {
@@ -35,8 +38,8 @@ public:
         if (master.dataset >= 0)
             records = m_context.dataset(master.dataset)->recordCount();
         else if (!master.datasetName.isEmpty())
-            m_problems->append(
-                QStringLiteral("%1: o conjunto de dados \"%2\" não foi fornecido").arg(master.name, master.datasetName));
+            m_problems->append(QStringLiteral("%1: o conjunto de dados \"%2\" não foi fornecido")
+                                   .arg(master.name, master.datasetName));
         else
             records = master.rowCount;
 
@@ -53,7 +56,9 @@ public:
             size_t changedLevel = keys.size();
             for (size_t g = 0; g < keys.size(); ++g) {
                 const auto &condition = m_s.groupHeaders[g]->condition;
-                const QString key = condition ? BuiltinFunctions::text(condition->evaluate(m_context), m_formatter) : QString();
+                const QString key = condition
+                                        ? BuiltinFunctions::text(condition->evaluate(m_context), m_formatter)
+                                        : QString();
                 if (printed == 0 || key != keys[g]) {
                     changedLevel = qMin(changedLevel, g);
                 }
@@ -89,7 +94,7 @@ public:
         m_flow.setOnBreak({});
     }
 
-private:
+  private:
     void setRow(int row)
     {
         if (m_s.master->dataset >= 0)
@@ -120,7 +125,7 @@ private:
     bool m_headerShown = false;
 };
 
-}  // namespace
+} // namespace
 
 ReportEngine::ReportEngine(std::shared_ptr<const ReportElement> root, std::vector<ReportDataset *> datasets)
     : m_root(std::move(root)), m_datasets(std::move(datasets)), m_start(QDateTime::currentDateTime())
@@ -165,7 +170,8 @@ int ReportEngine::run(PreparedReport *output, int totalPages, QStringList *probl
         flow.finish();
     }
     for (const QString &name : context.missingDatasets())
-        problems->append(QStringLiteral("O conjunto de dados \"%1\" usado no layout não foi fornecido").arg(name));
+        problems->append(
+            QStringLiteral("O conjunto de dados \"%1\" usado no layout não foi fornecido").arg(name));
     for (const QString &e : context.variableErrors())
         problems->append(QStringLiteral("Variável %1").arg(e));
     return pageNumber;
@@ -182,7 +188,8 @@ bool ReportEngine::prepare(PreparedReport &output)
         QStringList events;
         collectEvents(*m_root, &events);
         events.removeDuplicates();
-        QString text = QStringLiteral("O script do layout não é executado; o relatório foi preparado sem ele");
+        QString text =
+            QStringLiteral("O script do layout não é executado; o relatório foi preparado sem ele");
         if (!events.isEmpty())
             text += QStringLiteral(" (eventos ignorados: %1)").arg(events.join(QStringLiteral(", ")));
         note(text);
@@ -194,8 +201,8 @@ bool ReportEngine::prepare(PreparedReport &output)
         EngineContext probe(m_datasets, LayoutDeclarations::variables(*m_root));
         QStringList ignored;
         for (const auto &child : m_root->children())
-            if (ObjectView::kindOf(child->className()) == ObjectKind::Page
-                && PagePlan::compile(child, probe, &ignored).usesSystemVariable(SystemVariable::TotalPages))
+            if (ObjectView::kindOf(child->className()) == ObjectKind::Page &&
+                PagePlan::compile(child, probe, &ignored).usesSystemVariable(SystemVariable::TotalPages))
                 needsTotal = true;
     }
     QStringList problems;
@@ -212,4 +219,4 @@ bool ReportEngine::prepare(PreparedReport &output)
     return output.pageCount() > 0;
 }
 
-}  // namespace report
+} // namespace report

@@ -7,13 +7,15 @@
 #include <QStringList>
 #include <vector>
 
-namespace report {
+namespace report
+{
 
 // Prepares the pages of a layout from its datasets: compiles every text once, then runs
 // the report pages band by band, record by record, handing each finished page to the
 // prepared report so that memory stays flat however many records there are.
-class ReportEngine {
-public:
+class ReportEngine
+{
+  public:
     ReportEngine(std::shared_ptr<const ReportElement> root, std::vector<ReportDataset *> datasets);
 
     // The moment [Date] and [Time] show (the preparation's start by default).
@@ -27,7 +29,7 @@ public:
     // The script's content when it does more than the empty "begin end." (not run).
     static bool hasScript(const ReportElement &root);
 
-private:
+  private:
     int run(PreparedReport *output, int totalPages, QStringList *problems);
     void note(const QString &message);
 
@@ -37,4 +39,4 @@ private:
     QStringList m_messages;
 };
 
-}  // namespace report
+} // namespace report

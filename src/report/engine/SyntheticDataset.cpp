@@ -2,14 +2,16 @@
 
 #include <QDate>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 const QStringList &productNames()
 {
     static const QStringList names = {
-        QStringLiteral("Açúcar cristal 1 kg"),        QStringLiteral("Café torrado e moído 500 g"),
+        QStringLiteral("Açúcar cristal 1 kg"),         QStringLiteral("Café torrado e moído 500 g"),
         QStringLiteral("Arroz agulhinha tipo 1 5 kg"), QStringLiteral("Feijão carioca 1 kg"),
         QStringLiteral("Óleo de soja 900 ml"),         QStringLiteral("Leite integral UHT 1 L"),
         QStringLiteral("Macarrão espaguete 500 g"),    QStringLiteral("Sabão em pó 1,6 kg"),
@@ -26,7 +28,7 @@ bool containsAny(const QString &name, std::initializer_list<const char *> words)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 SyntheticDataset::SyntheticDataset(QString userName, QStringList fieldNames, int count)
     : m_userName(std::move(userName)), m_fields(std::move(fieldNames)), m_count(qMax(0, count))
@@ -65,7 +67,8 @@ int SyntheticDataset::ean13CheckDigit(const QString &twelveDigits)
 
 QString SyntheticDataset::ean13(qint64 number)
 {
-    const QString twelve = QStringLiteral("789") + QString::number(number % 1000000000).rightJustified(9, QLatin1Char('0'));
+    const QString twelve =
+        QStringLiteral("789") + QString::number(number % 1000000000).rightJustified(9, QLatin1Char('0'));
     return twelve + QString::number(ean13CheckDigit(twelve));
 }
 
@@ -74,16 +77,25 @@ QVariant SyntheticDataset::value(int row, const QString &field) const
     if (row < 0 || row >= m_count)
         return {};
     switch (kindOf(field)) {
-    case FieldKind::Barcode: return ean13(qint64(row) * 7919 + 1000);
-    case FieldKind::Price: return 1.99 + double((qint64(row) * 733) % 99900) / 100.0;
-    case FieldKind::Quantity: return qint64(1 + row % 48);
-    case FieldKind::Date: return QDate(2026, 1, 1).addDays(row % 365);
-    case FieldKind::Description: return productNames()[row % productNames().size()];
-    case FieldKind::Unit: return QStringList{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("CX")}[row % 3];
+    case FieldKind::Barcode:
+        return ean13(qint64(row) * 7919 + 1000);
+    case FieldKind::Price:
+        return 1.99 + double((qint64(row) * 733) % 99900) / 100.0;
+    case FieldKind::Quantity:
+        return qint64(1 + row % 48);
+    case FieldKind::Date:
+        return QDate(2026, 1, 1).addDays(row % 365);
+    case FieldKind::Description:
+        return productNames()[row % productNames().size()];
+    case FieldKind::Unit:
+        return QStringList{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("CX")}[row % 3];
     case FieldKind::Category:
-        return QStringList{QStringLiteral("MERCEARIA"), QStringLiteral("BEBIDAS"), QStringLiteral("LIMPEZA")}[row % 3];
-    case FieldKind::Code: return QString::number(row + 1);
-    case FieldKind::Text: break;
+        return QStringList{QStringLiteral("MERCEARIA"), QStringLiteral("BEBIDAS"),
+                           QStringLiteral("LIMPEZA")}[row % 3];
+    case FieldKind::Code:
+        return QString::number(row + 1);
+    case FieldKind::Text:
+        break;
     }
     return QStringLiteral("%1 %2").arg(field).arg(row + 1);
 }
@@ -93,4 +105,4 @@ bool SyntheticDataset::isCurrency(const QString &field) const
     return kindOf(field) == FieldKind::Price;
 }
 
-}  // namespace report
+} // namespace report

@@ -10,12 +10,14 @@
 #include <QTemporaryFile>
 #include <optional>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 constexpr char kMagic[] = "TGMPREP1";
-constexpr qint64 kObjectOverhead = 160;  // bytes a PreparedObject costs besides its text
+constexpr qint64 kObjectOverhead = 160; // bytes a PreparedObject costs besides its text
 
 qint64 estimateSize(const PreparedPage &page)
 {
@@ -25,7 +27,7 @@ qint64 estimateSize(const PreparedPage &page)
     return size;
 }
 
-}  // namespace
+} // namespace
 
 struct PreparedReport::Impl {
     std::shared_ptr<const ReportElement> document;
@@ -33,8 +35,8 @@ struct PreparedReport::Impl {
     std::vector<std::shared_ptr<const ReportElement>> elements;
     QHash<const ReportElement *, qint32> elementIndex;
 
-    std::vector<std::optional<PreparedPage>> inMemory;  // empty optional: the page is on disk
-    std::vector<qint64> diskOffsets;                    // per page, -1 when in memory
+    std::vector<std::optional<PreparedPage>> inMemory; // empty optional: the page is on disk
+    std::vector<qint64> diskOffsets;                   // per page, -1 when in memory
     qint64 memoryUsed = 0;
     qint64 budget = 32 * 1024 * 1024;
     std::unique_ptr<QTemporaryFile> spill;
@@ -168,7 +170,8 @@ bool PreparedReport::isSpilledToDisk() const
     return d->spill != nullptr;
 }
 
-namespace {
+namespace
+{
 
 QList<qint32> pathOf(const ReportElement *e, const ReportElement *root)
 {
@@ -199,7 +202,7 @@ std::shared_ptr<const ReportElement> elementAt(const std::shared_ptr<const Repor
     return e;
 }
 
-}  // namespace
+} // namespace
 
 bool PreparedReport::saveToFile(const QString &path, QString *error) const
 {
@@ -270,7 +273,7 @@ bool PreparedReport::loadFromFile(const QString &path, QString *error)
 
     clear();
     d->document = root;
-    Impl source;  // a reader that knows the saved element numbering
+    Impl source; // a reader that knows the saved element numbering
     source.elements = elements;
     QDataStream pageStream(pages);
     pageStream.setVersion(QDataStream::Qt_6_4);
@@ -285,4 +288,4 @@ bool PreparedReport::loadFromFile(const QString &path, QString *error)
     return true;
 }
 
-}  // namespace report
+} // namespace report

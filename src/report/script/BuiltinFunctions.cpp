@@ -5,15 +5,52 @@
 #include <QHash>
 #include <cmath>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 enum Fn {
-    Iif, FormatFloat, FormatDateTime, Copy, Pos, Length, Trim, TrimLeft, TrimRight, UpperCase, LowerCase,
-    IntToStr, FloatToStr, StrToFloat, StrToInt, StrToIntDef, Round, Trunc, Int, Frac, Abs, Chr, Ord,
-    StringReplace, DateToStr, TimeToStr, DateTimeToStr, QuotedStr, Max, Min, Power, Sqrt, Format,
-    CompareText, IntToHex, FormatMaskText, StrToDate, VarToStr, IsNull
+    Iif,
+    FormatFloat,
+    FormatDateTime,
+    Copy,
+    Pos,
+    Length,
+    Trim,
+    TrimLeft,
+    TrimRight,
+    UpperCase,
+    LowerCase,
+    IntToStr,
+    FloatToStr,
+    StrToFloat,
+    StrToInt,
+    StrToIntDef,
+    Round,
+    Trunc,
+    Int,
+    Frac,
+    Abs,
+    Chr,
+    Ord,
+    StringReplace,
+    DateToStr,
+    TimeToStr,
+    DateTimeToStr,
+    QuotedStr,
+    Max,
+    Min,
+    Power,
+    Sqrt,
+    Format,
+    CompareText,
+    IntToHex,
+    FormatMaskText,
+    StrToDate,
+    VarToStr,
+    IsNull
 };
 
 struct Spec {
@@ -110,7 +147,7 @@ QString formatMaskText(const QString &mask, const QString &value)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int BuiltinFunctions::lookup(const QString &name)
 {
@@ -133,8 +170,9 @@ bool BuiltinFunctions::isIif(int function)
 
 bool BuiltinFunctions::isAggregate(const QString &name)
 {
-    static const QStringList aggregates = {QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("avg"),
-                                           QStringLiteral("min"), QStringLiteral("max")};
+    static const QStringList aggregates = {QStringLiteral("sum"), QStringLiteral("count"),
+                                           QStringLiteral("avg"), QStringLiteral("min"),
+                                           QStringLiteral("max")};
     return aggregates.contains(name.toLower());
 }
 
@@ -165,17 +203,23 @@ QVariant BuiltinFunctions::call(int function, const QVariantList &a, const Value
     auto s = [&](int i) { return text(a.value(i), f); };
     auto n = [&](int i) { return number(a.value(i)); };
     switch (Fn(function)) {
-    case Iif: return truth(a.value(0)) ? a.value(1) : a.value(2);
-    case FormatFloat: return f.formatFloat(s(0), n(1));
-    case FormatDateTime: return f.formatDateTime(s(0), dateOf(a.value(1)));
+    case Iif:
+        return truth(a.value(0)) ? a.value(1) : a.value(2);
+    case FormatFloat:
+        return f.formatFloat(s(0), n(1));
+    case FormatDateTime:
+        return f.formatDateTime(s(0), dateOf(a.value(1)));
     case Copy: {
         const qsizetype start = qMax<qsizetype>(1, qsizetype(n(1)));
         const qsizetype count = a.size() > 2 ? qMax<qsizetype>(0, qsizetype(n(2))) : s(0).size();
         return s(0).mid(start - 1, count);
     }
-    case Pos: return qint64(s(1).indexOf(s(0)) + 1);
-    case Length: return qint64(s(0).size());
-    case Trim: return s(0).trimmed();
+    case Pos:
+        return qint64(s(1).indexOf(s(0)) + 1);
+    case Length:
+        return qint64(s(0).size());
+    case Trim:
+        return s(0).trimmed();
     case TrimLeft: {
         QString t = s(0);
         while (!t.isEmpty() && t.front().isSpace())
@@ -188,10 +232,14 @@ QVariant BuiltinFunctions::call(int function, const QVariantList &a, const Value
             t.chop(1);
         return t;
     }
-    case UpperCase: return s(0).toUpper();
-    case LowerCase: return s(0).toLower();
-    case IntToStr: return QString::number(qint64(std::nearbyint(n(0))));
-    case FloatToStr: return f.floatToStr(n(0));
+    case UpperCase:
+        return s(0).toUpper();
+    case LowerCase:
+        return s(0).toLower();
+    case IntToStr:
+        return QString::number(qint64(std::nearbyint(n(0))));
+    case FloatToStr:
+        return f.floatToStr(n(0));
     case StrToFloat:
     case StrToInt:
     case StrToIntDef: {
@@ -200,13 +248,20 @@ QVariant BuiltinFunctions::call(int function, const QVariantList &a, const Value
             return Fn(function) == StrToIntDef ? a.value(1) : QVariant(qint64(0));
         return Fn(function) == StrToFloat ? QVariant(v) : QVariant(qint64(std::trunc(v)));
     }
-    case Round: return qint64(std::nearbyint(n(0)));  // banker's rounding, as Delphi's Round
-    case Trunc: return qint64(std::trunc(n(0)));
-    case Int: return std::trunc(n(0));
-    case Frac: return n(0) - std::trunc(n(0));
-    case Abs: return std::fabs(n(0));
-    case Chr: return QString(QChar(char16_t(n(0))));
-    case Ord: return s(0).isEmpty() ? qint64(0) : qint64(s(0).at(0).unicode());
+    case Round:
+        return qint64(std::nearbyint(n(0))); // banker's rounding, as Delphi's Round
+    case Trunc:
+        return qint64(std::trunc(n(0)));
+    case Int:
+        return std::trunc(n(0));
+    case Frac:
+        return n(0) - std::trunc(n(0));
+    case Abs:
+        return std::fabs(n(0));
+    case Chr:
+        return QString(QChar(char16_t(n(0))));
+    case Ord:
+        return s(0).isEmpty() ? qint64(0) : qint64(s(0).at(0).unicode());
     case StringReplace: {
         const QStringList flags = a.value(3).toStringList();
         const bool all = flags.contains(QStringLiteral("rfReplaceAll"), Qt::CaseInsensitive);
@@ -219,16 +274,25 @@ QVariant BuiltinFunctions::call(int function, const QVariantList &a, const Value
         const qsizetype at = t.indexOf(s(1), 0, cs);
         return at < 0 ? t : t.replace(at, s(1).size(), s(2));
     }
-    case DateToStr: return f.formatDateTime(QStringLiteral("ddddd"), dateOf(a.value(0)));
-    case TimeToStr: return f.formatDateTime(QStringLiteral("tt"), dateOf(a.value(0)));
-    case DateTimeToStr: return f.formatDateTime(QStringLiteral("c"), dateOf(a.value(0)));
-    case QuotedStr: return QLatin1Char('\'') + s(0).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-    case Max: return n(0) >= n(1) ? a.value(0) : a.value(1);
-    case Min: return n(0) <= n(1) ? a.value(0) : a.value(1);
-    case Power: return std::pow(n(0), n(1));
-    case Sqrt: return std::sqrt(n(0));
+    case DateToStr:
+        return f.formatDateTime(QStringLiteral("ddddd"), dateOf(a.value(0)));
+    case TimeToStr:
+        return f.formatDateTime(QStringLiteral("tt"), dateOf(a.value(0)));
+    case DateTimeToStr:
+        return f.formatDateTime(QStringLiteral("c"), dateOf(a.value(0)));
+    case QuotedStr:
+        return QLatin1Char('\'') + s(0).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    case Max:
+        return n(0) >= n(1) ? a.value(0) : a.value(1);
+    case Min:
+        return n(0) <= n(1) ? a.value(0) : a.value(1);
+    case Power:
+        return std::pow(n(0), n(1));
+    case Sqrt:
+        return std::sqrt(n(0));
     case Format: {
-        const QVariantList values = a.value(1).typeId() == QMetaType::QVariantList ? a.value(1).toList() : QVariantList{a.value(1)};
+        const QVariantList values =
+            a.value(1).typeId() == QMetaType::QVariantList ? a.value(1).toList() : QVariantList{a.value(1)};
         QString spec = s(0), out;
         int used = 0;
         for (qsizetype i = 0; i < spec.size(); ++i) {
@@ -244,14 +308,20 @@ QVariant BuiltinFunctions::call(int function, const QVariantList &a, const Value
         }
         return out;
     }
-    case CompareText: return qint64(s(0).compare(s(1), Qt::CaseInsensitive));
-    case IntToHex: return QString::number(qint64(n(0)), 16).toUpper().rightJustified(int(n(1)), QLatin1Char('0'));
-    case FormatMaskText: return formatMaskText(s(0), s(1));
-    case StrToDate: return dateOf(a.value(0));
-    case VarToStr: return s(0);
-    case IsNull: return a.value(0).isNull();
+    case CompareText:
+        return qint64(s(0).compare(s(1), Qt::CaseInsensitive));
+    case IntToHex:
+        return QString::number(qint64(n(0)), 16).toUpper().rightJustified(int(n(1)), QLatin1Char('0'));
+    case FormatMaskText:
+        return formatMaskText(s(0), s(1));
+    case StrToDate:
+        return dateOf(a.value(0));
+    case VarToStr:
+        return s(0);
+    case IsNull:
+        return a.value(0).isNull();
     }
     return {};
 }
 
-}  // namespace report
+} // namespace report

@@ -4,15 +4,17 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace report {
+namespace report
+{
 
 class ValueFormatter;
 
 // The standard functions layouts call in expressions (IIF is evaluated lazily by the
 // evaluator itself; every other function receives its evaluated arguments).
-class BuiltinFunctions {
-public:
-    static int lookup(const QString &name);  // -1 when unknown
+class BuiltinFunctions
+{
+  public:
+    static int lookup(const QString &name); // -1 when unknown
     static bool acceptsArgumentCount(int function, int count);
     static bool isIif(int function);
     static bool isAggregate(const QString &name);
@@ -24,4 +26,4 @@ public:
     static double number(const QVariant &value);
 };
 
-}  // namespace report
+} // namespace report

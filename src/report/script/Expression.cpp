@@ -7,9 +7,11 @@
 #include <cmath>
 #include <functional>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 using Node = Expression::Node;
 
@@ -22,7 +24,8 @@ const ValueFormatter &formatter()
 bool isInteger(const QVariant &v)
 {
     const int t = v.typeId();
-    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt ||
+           t == QMetaType::ULongLong;
 }
 
 bool isNumeric(const QVariant &v)
@@ -75,8 +78,8 @@ QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
         const bool x = BuiltinFunctions::truth(a), y = BuiltinFunctions::truth(b);
         return op == QLatin1String("and") ? (x && y) : op == QLatin1String("or") ? (x || y) : (x != y);
     }
-    if (op == QLatin1String("div") || op == QLatin1String("mod") || op == QLatin1String("shl")
-        || op == QLatin1String("shr")) {
+    if (op == QLatin1String("div") || op == QLatin1String("mod") || op == QLatin1String("shl") ||
+        op == QLatin1String("shr")) {
         const qint64 x = qint64(std::trunc(asNumber(a))), y = qint64(std::trunc(asNumber(b)));
         if (op == QLatin1String("shl"))
             return x << (y & 63);
@@ -115,10 +118,14 @@ QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
 QVariant evaluateNode(const Node &n, EvaluationContext &ctx)
 {
     switch (n.kind) {
-    case Node::Kind::Constant: return n.value;
-    case Node::Kind::Field: return n.index < 0 ? QVariant() : ctx.fieldValue(n.index, n.name);
-    case Node::Kind::Variable: return ctx.variableValue(n.index);
-    case Node::Kind::System: return ctx.systemValue(SystemVariable(n.index));
+    case Node::Kind::Constant:
+        return n.value;
+    case Node::Kind::Field:
+        return n.index < 0 ? QVariant() : ctx.fieldValue(n.index, n.name);
+    case Node::Kind::Variable:
+        return ctx.variableValue(n.index);
+    case Node::Kind::System:
+        return ctx.systemValue(SystemVariable(n.index));
     case Node::Kind::Unary: {
         const QVariant v = evaluateNode(*n.args[0], ctx);
         if (n.op == QLatin1String("not"))
@@ -139,7 +146,7 @@ QVariant evaluateNode(const Node &n, EvaluationContext &ctx)
     case Node::Kind::Call: {
         if (BuiltinFunctions::isIif(n.index))
             return BuiltinFunctions::truth(evaluateNode(*n.args[0], ctx)) ? evaluateNode(*n.args[1], ctx)
-                                                                            : evaluateNode(*n.args[2], ctx);
+                                                                          : evaluateNode(*n.args[2], ctx);
         QVariantList args;
         args.reserve(qsizetype(n.args.size()));
         for (const auto &a : n.args)
@@ -166,7 +173,7 @@ bool uses(const Node &n, SystemVariable v)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 Expression::Expression() = default;
 Expression::~Expression() = default;
@@ -217,4 +224,4 @@ QVariant Expression::evaluate(EvaluationContext &context) const
     return m_root ? evaluateNode(*m_root, context) : QVariant();
 }
 
-}  // namespace report
+} // namespace report

@@ -7,33 +7,42 @@
 #include <memory>
 #include <vector>
 
-namespace report {
+namespace report
+{
 
 // Values the engine knows without a dataset.
 enum class SystemVariable { Page, TotalPages, Line, Date, Time, Now, Count };
 
 // What an expression needs while it is compiled: names resolved to numbers once.
-class ExpressionScope {
-public:
+class ExpressionScope
+{
+  public:
     virtual ~ExpressionScope() = default;
-    virtual int datasetIndex(const QString &userName) const = 0;  // -1 when unknown
-    virtual int variableIndex(const QString &name) const = 0;     // -1 when unknown
+    virtual int datasetIndex(const QString &userName) const = 0; // -1 when unknown
+    virtual int variableIndex(const QString &name) const = 0;    // -1 when unknown
 };
 
 // What an expression reads while it is evaluated, per record.
-class EvaluationContext {
-public:
+class EvaluationContext
+{
+  public:
     virtual ~EvaluationContext() = default;
     virtual QVariant fieldValue(int dataset, const QString &field) = 0;
     virtual QVariant variableValue(int variable) = 0;
     virtual QVariant systemValue(SystemVariable variable) = 0;
-    virtual bool isCurrencyField(int dataset, const QString &field) { Q_UNUSED(dataset); Q_UNUSED(field); return false; }
+    virtual bool isCurrencyField(int dataset, const QString &field)
+    {
+        Q_UNUSED(dataset);
+        Q_UNUSED(field);
+        return false;
+    }
 };
 
 // A compiled expression of the layout's Pascal-like language: literals, dataset fields
 // (<ds."F"> or ds."F"), variables, system variables, operators and functions.
-class Expression {
-public:
+class Expression
+{
+  public:
     struct Node;
 
     Expression();
@@ -53,12 +62,12 @@ public:
     // Dataset fields the expression reads: (dataset user name, field name) pairs.
     QList<QPair<QString, QString>> fieldReferences() const;
 
-    QVariant evaluate(EvaluationContext &context) const;  // invalid expressions give a null value
+    QVariant evaluate(EvaluationContext &context) const; // invalid expressions give a null value
 
-private:
+  private:
     std::shared_ptr<const Node> m_root;
     QString m_source;
     QString m_error;
 };
 
-}  // namespace report
+} // namespace report

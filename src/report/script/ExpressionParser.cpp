@@ -2,12 +2,20 @@
 
 #include "report/script/BuiltinFunctions.h"
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 
 int systemVariable(const QString &name)
 {
@@ -27,7 +35,7 @@ int systemVariable(const QString &name)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 ExpressionParser::NodePtr ExpressionParser::fail(const QString &why)
 {
@@ -68,7 +76,7 @@ QString ExpressionParser::readWord()
     const qsizetype start = m_pos;
     while (m_pos < m_s.size() && isIdentChar(m_s[m_pos]))
         ++m_pos;
-    if (m_pos < m_s.size() && m_s[m_pos] == QLatin1Char('#'))  // Page#, Line#, TotalPages#
+    if (m_pos < m_s.size() && m_s[m_pos] == QLatin1Char('#')) // Page#, Line#, TotalPages#
         ++m_pos;
     return m_s.mid(start, m_pos - start);
 }
@@ -170,7 +178,9 @@ ExpressionParser::NodePtr ExpressionParser::factor()
         if (c == QLatin1Char('-') || c == QLatin1Char('+'))
             ++m_pos;
         node->kind = Expression::Node::Kind::Unary;
-        node->op = c == QLatin1Char('-') ? QStringLiteral("-") : c == QLatin1Char('+') ? QStringLiteral("+") : QStringLiteral("not");
+        node->op = c == QLatin1Char('-')   ? QStringLiteral("-")
+                   : c == QLatin1Char('+') ? QStringLiteral("+")
+                                           : QStringLiteral("not");
         NodePtr operand = factor();
         if (!operand)
             return nullptr;
@@ -377,4 +387,4 @@ ExpressionParser::NodePtr ExpressionParser::identifier()
     return fail(QStringLiteral("identificador desconhecido \"%1\"").arg(word));
 }
 
-}  // namespace report
+} // namespace report

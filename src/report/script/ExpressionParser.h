@@ -2,19 +2,21 @@
 
 #include "report/script/ExpressionNode.h"
 
-namespace report {
+namespace report
+{
 
 // Recursive-descent parser for Pascal expressions as layouts write them. A '<' where an
 // operand is expected starts a reference (<ds."field">, <Variable>, <Page#>); elsewhere
 // it is the less-than operator.
-class ExpressionParser {
-public:
+class ExpressionParser
+{
+  public:
     ExpressionParser(const QString &source, const ExpressionScope &scope) : m_s(source), m_scope(scope) {}
     // nullptr on a syntax error or an unknown name; see error().
     std::shared_ptr<const Expression::Node> parse();
     QString error() const { return m_error; }
 
-private:
+  private:
     using NodePtr = std::shared_ptr<const Expression::Node>;
     NodePtr expression();
     NodePtr simple();
@@ -25,8 +27,15 @@ private:
     NodePtr fail(const QString &why);
 
     void skipSpaces();
-    bool atEnd() { skipSpaces(); return m_pos >= m_s.size(); }
-    QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_s.size() ? m_s[m_pos + ahead] : QChar(); }
+    bool atEnd()
+    {
+        skipSpaces();
+        return m_pos >= m_s.size();
+    }
+    QChar peek(qsizetype ahead = 0) const
+    {
+        return m_pos + ahead < m_s.size() ? m_s[m_pos + ahead] : QChar();
+    }
     bool acceptSymbol(const QString &symbol);
     bool acceptWord(const QString &word);
     QString readWord();
@@ -39,4 +48,4 @@ private:
     QString m_error;
 };
 
-}  // namespace report
+} // namespace report

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace report {
+namespace report
+{
 
 // The locale formats follow, spelled as Delphi's TFormatSettings. Shops use pt-BR; the
 // engine never takes these from the machine, so output is the same everywhere.
@@ -12,8 +13,8 @@ struct FormatSettings {
     QChar thousandSeparator = QLatin1Char('.');
     QString currencyString = QStringLiteral("R$");
     int currencyDecimals = 2;
-    int currencyFormat = 2;     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    int negCurrFormat = 9;      // 9 "-$ 1"
+    int currencyFormat = 2; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int negCurrFormat = 9;  // 9 "-$ 1"
     QChar dateSeparator = QLatin1Char('/');
     QChar timeSeparator = QLatin1Char(':');
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -24,17 +25,18 @@ struct FormatSettings {
                                    QStringLiteral("abr"), QStringLiteral("mai"), QStringLiteral("jun"),
                                    QStringLiteral("jul"), QStringLiteral("ago"), QStringLiteral("set"),
                                    QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
-    QStringList longMonthNames = {QStringLiteral("janeiro"),  QStringLiteral("fevereiro"), QStringLiteral("março"),
-                                  QStringLiteral("abril"),    QStringLiteral("maio"),      QStringLiteral("junho"),
-                                  QStringLiteral("julho"),    QStringLiteral("agosto"),    QStringLiteral("setembro"),
-                                  QStringLiteral("outubro"),  QStringLiteral("novembro"),  QStringLiteral("dezembro")};
+    QStringList longMonthNames = {
+        QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
+        QStringLiteral("abril"),   QStringLiteral("maio"),      QStringLiteral("junho"),
+        QStringLiteral("julho"),   QStringLiteral("agosto"),    QStringLiteral("setembro"),
+        QStringLiteral("outubro"), QStringLiteral("novembro"),  QStringLiteral("dezembro")};
     // Sunday first, as Delphi's DayOfWeek.
     QStringList shortDayNames = {QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"),
                                  QStringLiteral("qua"), QStringLiteral("qui"), QStringLiteral("sex"),
                                  QStringLiteral("sáb")};
-    QStringList longDayNames = {QStringLiteral("domingo"),       QStringLiteral("segunda-feira"),
-                                QStringLiteral("terça-feira"),   QStringLiteral("quarta-feira"),
-                                QStringLiteral("quinta-feira"),  QStringLiteral("sexta-feira"),
+    QStringList longDayNames = {QStringLiteral("domingo"),      QStringLiteral("segunda-feira"),
+                                QStringLiteral("terça-feira"),  QStringLiteral("quarta-feira"),
+                                QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
                                 QStringLiteral("sábado")};
 
     static const FormatSettings &brazilian()
@@ -44,4 +46,4 @@ struct FormatSettings {
     }
 };
 
-}  // namespace report
+} // namespace report

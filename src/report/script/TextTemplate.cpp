@@ -1,8 +1,10 @@
 #include "report/script/TextTemplate.h"
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 // End of an expression that starts after the open delimiter at `from`: the matching close
 // delimiter, skipping Pascal strings and nested pairs. -1 when there is none.
@@ -55,7 +57,7 @@ bool splitInlineFormat(QString *expression, DisplayFormat *format)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TextTemplate TextTemplate::compile(const QString &text, const ExpressionScope &scope,
                                    const QPair<QString, QString> &delimiters, bool allowExpressions)
@@ -102,8 +104,8 @@ bool TextTemplate::usesSystemVariable(SystemVariable v) const
     return false;
 }
 
-QString TextTemplate::render(EvaluationContext &context, const ValueFormatter &formatter, const DisplayFormat &format,
-                             bool hideZeros) const
+QString TextTemplate::render(EvaluationContext &context, const ValueFormatter &formatter,
+                             const DisplayFormat &format, bool hideZeros) const
 {
     QString out;
     for (const auto &p : m_parts) {
@@ -114,10 +116,11 @@ QString TextTemplate::render(EvaluationContext &context, const ValueFormatter &f
         const QVariant value = p.expression->evaluate(context);
         int dataset = -1;
         QString field;
-        const bool currency = p.expression->isFieldReference(&dataset, &field) && context.isCurrencyField(dataset, field);
+        const bool currency =
+            p.expression->isFieldReference(&dataset, &field) && context.isCurrencyField(dataset, field);
         out += formatter.display(value, p.hasInlineFormat ? p.inlineFormat : format, hideZeros, currency);
     }
     return out;
 }
 
-}  // namespace report
+} // namespace report

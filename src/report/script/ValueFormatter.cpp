@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 QString groupThousands(const QString &digits, QChar separator)
 {
@@ -58,7 +60,7 @@ QStringList splitSections(const QString &mask)
     return sections;
 }
 
-}  // namespace
+} // namespace
 
 QString ValueFormatter::fixed(double value, int decimals, bool thousands) const
 {
@@ -79,10 +81,18 @@ QString ValueFormatter::currency(double value, int decimals) const
     QString amount = fixed(std::fabs(value), decimals, true);
     QString body;
     switch (m_fs.currencyFormat) {
-    case 0: body = m_fs.currencyString + amount; break;
-    case 1: body = amount + m_fs.currencyString; break;
-    case 3: body = amount + QLatin1Char(' ') + m_fs.currencyString; break;
-    default: body = m_fs.currencyString + QLatin1Char(' ') + amount; break;
+    case 0:
+        body = m_fs.currencyString + amount;
+        break;
+    case 1:
+        body = amount + m_fs.currencyString;
+        break;
+    case 3:
+        body = amount + QLatin1Char(' ') + m_fs.currencyString;
+        break;
+    default:
+        body = m_fs.currencyString + QLatin1Char(' ') + amount;
+        break;
     }
     QString intPart, fracPart;
     splitDigits(value, decimals, &intPart, &fracPart);
@@ -94,15 +104,16 @@ QString ValueFormatter::currency(double value, int decimals) const
 QString ValueFormatter::floatToStr(double value) const
 {
     if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NAN") : (value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+        return std::isnan(value) ? QStringLiteral("NAN")
+                                 : (value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
     QString t = QString::number(value, 'g', 15);
     const qsizetype e = t.indexOf(QLatin1Char('e'));
     if (e >= 0) {
         // Delphi spells the exponent E+NN / E-NN.
         QString mantissa = t.left(e);
         const int exponent = t.mid(e + 1).toInt();
-        t = mantissa + (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
-            + QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
+        t = mantissa + (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) +
+            QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
     }
     t.replace(QLatin1Char('.'), m_fs.decimalSeparator);
     return t;
@@ -123,7 +134,7 @@ QString ValueFormatter::formatFloat(const QString &mask, double value) const
     // Parse the section into prefix literal, placeholders and suffix literal.
     QString prefix, suffix, intMask, fracMask;
     bool seenPlaceholder = false, seenPoint = false, thousands = false;
-    QString pendingLiteral;  // literals between placeholders
+    QString pendingLiteral; // literals between placeholders
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
         QString literal;
@@ -162,7 +173,8 @@ QString ValueFormatter::formatFloat(const QString &mask, double value) const
     suffix = pendingLiteral;
 
     const int decMax = int(fracMask.size());
-    const int decMin = int(fracMask.indexOf(QLatin1Char('#')) < 0 ? fracMask.size() : fracMask.indexOf(QLatin1Char('#')));
+    const int decMin =
+        int(fracMask.indexOf(QLatin1Char('#')) < 0 ? fracMask.size() : fracMask.indexOf(QLatin1Char('#')));
     QString intDigits, fracDigits;
     splitDigits(value, decMax, &intDigits, &fracDigits);
     const bool zero = isZeroText(intDigits, fracDigits);
@@ -214,8 +226,8 @@ QString ValueFormatter::formatDateTime(const QString &mask, const QDateTime &dt)
     const QString m = mask.isEmpty() ? QStringLiteral("c") : mask;
     const QDate date = dt.date();
     const QTime time = dt.time();
-    const bool twelveHour = m.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
-                            || m.contains(QLatin1String("a/p"), Qt::CaseInsensitive);
+    const bool twelveHour = m.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
+                            m.contains(QLatin1String("a/p"), Qt::CaseInsensitive);
     QString out;
     bool lastWasHour = false;
     auto runLength = [&](qsizetype i, QChar c) {
@@ -247,12 +259,24 @@ QString ValueFormatter::formatDateTime(const QString &mask, const QDateTime &dt)
         bool hourToken = false;
         if (lc == QLatin1Char('d')) {
             switch (qMin<qsizetype>(n, 6)) {
-            case 1: out += QString::number(date.day()); break;
-            case 2: out += QString::number(date.day()).rightJustified(2, QLatin1Char('0')); break;
-            case 3: out += m_fs.shortDayNames.value(date.dayOfWeek() % 7); break;
-            case 4: out += m_fs.longDayNames.value(date.dayOfWeek() % 7); break;
-            case 5: out += formatDateTime(m_fs.shortDateFormat, dt); break;
-            default: out += formatDateTime(m_fs.longDateFormat, dt); break;
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
+                break;
+            case 3:
+                out += m_fs.shortDayNames.value(date.dayOfWeek() % 7);
+                break;
+            case 4:
+                out += m_fs.longDayNames.value(date.dayOfWeek() % 7);
+                break;
+            case 5:
+                out += formatDateTime(m_fs.shortDateFormat, dt);
+                break;
+            default:
+                out += formatDateTime(m_fs.longDateFormat, dt);
+                break;
             }
         } else if (lc == QLatin1Char('m')) {
             if (lastWasHour && n <= 2) {
@@ -260,10 +284,18 @@ QString ValueFormatter::formatDateTime(const QString &mask, const QDateTime &dt)
                               : QString::number(time.minute()).rightJustified(2, QLatin1Char('0'));
             } else {
                 switch (qMin<qsizetype>(n, 4)) {
-                case 1: out += QString::number(date.month()); break;
-                case 2: out += QString::number(date.month()).rightJustified(2, QLatin1Char('0')); break;
-                case 3: out += m_fs.shortMonthNames.value(date.month() - 1); break;
-                default: out += m_fs.longMonthNames.value(date.month() - 1); break;
+                case 1:
+                    out += QString::number(date.month());
+                    break;
+                case 2:
+                    out += QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+                    break;
+                case 3:
+                    out += m_fs.shortMonthNames.value(date.month() - 1);
+                    break;
+                default:
+                    out += m_fs.longMonthNames.value(date.month() - 1);
+                    break;
                 }
             }
         } else if (lc == QLatin1Char('y')) {
@@ -282,7 +314,8 @@ QString ValueFormatter::formatDateTime(const QString &mask, const QDateTime &dt)
             out += n == 1 ? QString::number(time.second())
                           : QString::number(time.second()).rightJustified(2, QLatin1Char('0'));
         } else if (lc == QLatin1Char('z')) {
-            out += n < 3 ? QString::number(time.msec()) : QString::number(time.msec()).rightJustified(3, QLatin1Char('0'));
+            out += n < 3 ? QString::number(time.msec())
+                         : QString::number(time.msec()).rightJustified(3, QLatin1Char('0'));
         } else if (lc == QLatin1Char('t')) {
             out += formatDateTime(n == 1 ? m_fs.shortTimeFormat : m_fs.longTimeFormat, dt);
         } else if (lc == QLatin1Char('c') && n == 1) {
@@ -305,7 +338,8 @@ QString ValueFormatter::formatDateTime(const QString &mask, const QDateTime &dt)
 
 QString ValueFormatter::format(const QString &spec, const QVariant &value) const
 {
-    static const QRegularExpression re(QStringLiteral("%(?:\\d+:)?(-)?(\\d+)?(?:[.,](\\d+))?([dueEfgGnNmMsSxXpP%])"));
+    static const QRegularExpression re(
+        QStringLiteral("%(?:\\d+:)?(-)?(\\d+)?(?:[.,](\\d+))?([dueEfgGnNmMsSxXpP%])"));
     QString out;
     qsizetype last = 0;
     auto it = re.globalMatch(spec);
@@ -332,10 +366,18 @@ QString ValueFormatter::format(const QString &spec, const QVariant &value) const
             if (hasPrecision && numeric)
                 piece = piece.rightJustified(precision, QLatin1Char('0'));
             break;
-        case 'x': piece = numeric ? QString::number(qint64(std::llround(number)), 16).toUpper() : toText(value); break;
-        case 'f': piece = numeric ? fixed(number, hasPrecision ? precision : 2, false) : toText(value); break;
-        case 'n': piece = numeric ? fixed(number, hasPrecision ? precision : 2, true) : toText(value); break;
-        case 'm': piece = numeric ? currency(number, hasPrecision ? precision : -1) : toText(value); break;
+        case 'x':
+            piece = numeric ? QString::number(qint64(std::llround(number)), 16).toUpper() : toText(value);
+            break;
+        case 'f':
+            piece = numeric ? fixed(number, hasPrecision ? precision : 2, false) : toText(value);
+            break;
+        case 'n':
+            piece = numeric ? fixed(number, hasPrecision ? precision : 2, true) : toText(value);
+            break;
+        case 'm':
+            piece = numeric ? currency(number, hasPrecision ? precision : -1) : toText(value);
+            break;
         case 'g': {
             if (!numeric) {
                 piece = toText(value);
@@ -353,8 +395,9 @@ QString ValueFormatter::format(const QString &spec, const QVariant &value) const
             QString t = QString::number(number, 'E', qMax(0, (hasPrecision ? precision : 15) - 1));
             const qsizetype e = t.indexOf(QLatin1Char('E'));
             const int exponent = t.mid(e + 1).toInt();
-            piece = t.left(e).replace(QLatin1Char('.'), m_fs.decimalSeparator) + (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+"))
-                    + QString::number(std::abs(exponent)).rightJustified(3, QLatin1Char('0'));
+            piece = t.left(e).replace(QLatin1Char('.'), m_fs.decimalSeparator) +
+                    (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) +
+                    QString::number(std::abs(exponent)).rightJustified(3, QLatin1Char('0'));
             break;
         }
         default: {
@@ -405,12 +448,19 @@ bool ValueFormatter::toNumber(const QVariant &value, double *out)
 bool ValueFormatter::toDateTime(const QVariant &value, QDateTime *out)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime: *out = value.toDateTime(); return true;
-    case QMetaType::QDate: *out = QDateTime(value.toDate(), QTime(0, 0)); return true;
-    case QMetaType::QTime: *out = QDateTime(QDate(1899, 12, 30), value.toTime()); return true;
+    case QMetaType::QDateTime:
+        *out = value.toDateTime();
+        return true;
+    case QMetaType::QDate:
+        *out = QDateTime(value.toDate(), QTime(0, 0));
+        return true;
+    case QMetaType::QTime:
+        *out = QDateTime(QDate(1899, 12, 30), value.toTime());
+        return true;
     case QMetaType::QString: {
         const QString t = value.toString().trimmed();
-        for (const char *f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+        for (const char *f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "yyyy-MM-ddTHH:mm:ss",
+                              "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
             const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
             if (dt.isValid()) {
                 *out = dt;
@@ -437,11 +487,16 @@ QString ValueFormatter::toText(const QVariant &value, bool currencyField) const
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return currencyField ? currency(value.toDouble()) : value.toString();
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate: return formatDateTime(m_fs.shortDateFormat, QDateTime(value.toDate(), QTime(0, 0)));
-    case QMetaType::QTime: return formatDateTime(m_fs.longTimeFormat, QDateTime(QDate(1899, 12, 30), value.toTime()));
-    case QMetaType::QDateTime: return formatDateTime(QStringLiteral("c"), value.toDateTime());
-    default: return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return formatDateTime(m_fs.shortDateFormat, QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QTime:
+        return formatDateTime(m_fs.longTimeFormat, QDateTime(QDate(1899, 12, 30), value.toTime()));
+    case QMetaType::QDateTime:
+        return formatDateTime(QStringLiteral("c"), value.toDateTime());
+    default:
+        return value.toString();
     }
 }
 
@@ -476,7 +531,8 @@ QString ValueFormatter::display(const QVariant &value, const DisplayFormat &form
     }
     case DisplayFormat::Kind::Boolean: {
         const QStringList names = format.formatStr.split(QLatin1Char(','));
-        const bool truth = value.typeId() == QMetaType::Bool ? value.toBool() : (toNumber(value, &number) && number != 0);
+        const bool truth =
+            value.typeId() == QMetaType::Bool ? value.toBool() : (toNumber(value, &number) && number != 0);
         if (names.size() == 2)
             return truth ? names[1] : names[0];
         return toText(value, currencyField);
@@ -486,4 +542,4 @@ QString ValueFormatter::display(const QVariant &value, const DisplayFormat &form
     }
 }
 
-}  // namespace report
+} // namespace report

@@ -6,12 +6,14 @@
 #include <QDateTime>
 #include <QVariant>
 
-namespace report {
+namespace report
+{
 
 // Text of values as Delphi's Format, FormatFloat, FormatDateTime and FloatToStr give it,
 // in an explicit locale (pt-BR by default).
-class ValueFormatter {
-public:
+class ValueFormatter
+{
+  public:
     explicit ValueFormatter(const FormatSettings &settings = FormatSettings::brazilian()) : m_fs(settings) {}
 
     QString formatFloat(const QString &mask, double value) const;
@@ -31,9 +33,9 @@ public:
     static bool toNumber(const QVariant &value, double *out);
     static bool toDateTime(const QVariant &value, QDateTime *out);
 
-private:
+  private:
     QString fixed(double value, int decimals, bool thousands) const;
     FormatSettings m_fs;
 };
 
-}  // namespace report
+} // namespace report

@@ -12,7 +12,8 @@
 
 using namespace report;
 
-namespace {
+namespace
+{
 
 constexpr double mm = Units::PxPerMm;
 
@@ -22,14 +23,16 @@ QString num(double v)
 }
 
 // A layout with one page (paper and margins in mm) holding `bands`.
-QByteArray layout(const QString &bands, const QString &pageAttributes = "PaperWidth=\"210\" PaperHeight=\"297\" "
-                                                                      "LeftMargin=\"10\" RightMargin=\"10\" "
-                                                                      "TopMargin=\"10\" BottomMargin=\"10\"",
+QByteArray layout(const QString &bands,
+                  const QString &pageAttributes = "PaperWidth=\"210\" PaperHeight=\"297\" "
+                                                  "LeftMargin=\"10\" RightMargin=\"10\" "
+                                                  "TopMargin=\"10\" BottomMargin=\"10\"",
                   const QString &rootAttributes = {})
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport %1>\n"
-                          "<TfrxDataPage Name=\"Data\" Height=\"1000\" Left=\"0\" Top=\"0\" Width=\"1000\"/>\n"
-                          "<TfrxReportPage Name=\"Page1\" %2>\n%3\n</TfrxReportPage>\n</TfrxReport>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport %1>\n"
+               "<TfrxDataPage Name=\"Data\" Height=\"1000\" Left=\"0\" Top=\"0\" Width=\"1000\"/>\n"
+               "<TfrxReportPage Name=\"Page1\" %2>\n%3\n</TfrxReportPage>\n</TfrxReport>\n")
         .arg(rootAttributes, pageAttributes, bands)
         .toUtf8();
 }
@@ -37,7 +40,8 @@ QByteArray layout(const QString &bands, const QString &pageAttributes = "PaperWi
 QString memo(const QString &name, const QString &text, double left = 0, double top = 0, double width = 100,
              double height = 20, const QString &extra = {})
 {
-    return QStringLiteral("<TfrxMemoView Name=\"%1\" Left=\"%2\" Top=\"%3\" Width=\"%4\" Height=\"%5\" %6 Text=\"%7\"/>")
+    return QStringLiteral(
+               "<TfrxMemoView Name=\"%1\" Left=\"%2\" Top=\"%3\" Width=\"%4\" Height=\"%5\" %6 Text=\"%7\"/>")
         .arg(name, num(left), num(top), num(width), num(height), extra, text.toHtmlEscaped());
 }
 
@@ -50,7 +54,8 @@ QString band(const QString &cls, const QString &name, double top, double height,
 
 std::unique_ptr<MemoryDataset> products(int count, const QStringList &groups = {})
 {
-    auto ds = std::make_unique<MemoryDataset>("frxDados", QStringList{"CODIGO", "DESCRICAO", "GRUPO", "GTIN"});
+    auto ds =
+        std::make_unique<MemoryDataset>("frxDados", QStringList{"CODIGO", "DESCRICAO", "GRUPO", "GTIN"});
     for (int i = 0; i < count; ++i)
         ds->appendRow({QString::number(i + 1), QStringLiteral("Produto %1").arg(i + 1),
                        groups.isEmpty() ? QString() : groups[i % groups.size()], QString("7891234567895")});
@@ -102,11 +107,12 @@ bool near(double a, double b)
     return qAbs(a - b) < 0.01;
 }
 
-}  // namespace
+} // namespace
 
-class TestBandLayout : public QObject {
+class TestBandLayout : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void labelSheetWithBandColumns();
     void oneLabelPerPage();
     void pageColumnsFillDownThenAcross();
@@ -123,10 +129,11 @@ private slots:
 void TestBandLayout::labelSheetWithBandColumns()
 {
     // 3 x 7 labels of 63.5 x 38.1 mm on A4, 7.2 mm side and 15.1 mm top margins, 2.5 mm gap.
-    const QString data = band("TfrxMasterData", "Labels", 20, 38.1 * mm,
-                              QStringLiteral("Columns=\"3\" ColumnWidth=\"%1\" ColumnGap=\"%2\" DataSetName=\"frxDados\"")
-                                  .arg(num(63.5 * mm), num(2.5 * mm)),
-                              memo("Name", "[frxDados.\"DESCRICAO\"]", 5, 4, 200, 20));
+    const QString data =
+        band("TfrxMasterData", "Labels", 20, 38.1 * mm,
+             QStringLiteral("Columns=\"3\" ColumnWidth=\"%1\" ColumnGap=\"%2\" DataSetName=\"frxDados\"")
+                 .arg(num(63.5 * mm), num(2.5 * mm)),
+             memo("Name", "[frxDados.\"DESCRICAO\"]", 5, 4, 200, 20));
     auto ds = products(22);
     const Prepared p = prepare(layout(data, "PaperWidth=\"210\" PaperHeight=\"297\" LeftMargin=\"7,2\" "
                                             "RightMargin=\"7,2\" TopMargin=\"15,1\" BottomMargin=\"15,1\""),
@@ -155,9 +162,10 @@ void TestBandLayout::oneLabelPerPage()
     const QString data = band("TfrxMasterData", "Label", 20, 25 * mm, "DataSetName=\"frxDados\"",
                               memo("Code", "[frxDados.\"CODIGO\"]", 3, 2, 80, 15));
     auto ds = products(3);
-    const Prepared p = prepare(layout(data, "PaperWidth=\"40\" PaperHeight=\"25\" PaperSize=\"256\" LeftMargin=\"0\" "
-                                            "RightMargin=\"0\" TopMargin=\"0\" BottomMargin=\"0\""),
-                               {ds.get()});
+    const Prepared p =
+        prepare(layout(data, "PaperWidth=\"40\" PaperHeight=\"25\" PaperSize=\"256\" LeftMargin=\"0\" "
+                             "RightMargin=\"0\" TopMargin=\"0\" BottomMargin=\"0\""),
+                {ds.get()});
     QCOMPARE(int(p.pages.size()), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(p.pages[size_t(i)].paperSizeMm, QSizeF(40, 25));
@@ -174,10 +182,11 @@ void TestBandLayout::pageColumnsFillDownThenAcross()
     const QString data = band("TfrxMasterData", "Row", 20, 20 * mm, "DataSetName=\"frxDados\"",
                               memo("Code", "[frxDados.\"CODIGO\"]"));
     auto ds = products(12);
-    const Prepared p = prepare(layout(data, "PaperWidth=\"210\" PaperHeight=\"120\" LeftMargin=\"5\" RightMargin=\"5\" "
-                                            "TopMargin=\"10\" BottomMargin=\"10\" Columns=\"2\" ColumnWidth=\"95\" "
-                                            "ColumnPositions.Text=\"0&#13;&#10;100\""),
-                               {ds.get()});
+    const Prepared p =
+        prepare(layout(data, "PaperWidth=\"210\" PaperHeight=\"120\" LeftMargin=\"5\" RightMargin=\"5\" "
+                             "TopMargin=\"10\" BottomMargin=\"10\" Columns=\"2\" ColumnWidth=\"95\" "
+                             "ColumnPositions.Text=\"0&#13;&#10;100\""),
+                {ds.get()});
     QCOMPARE(int(p.pages.size()), 2);
     const auto codes = p.named(0, "Code");
     QCOMPARE(int(codes.size()), 10);
@@ -194,17 +203,20 @@ void TestBandLayout::titleHeadersFootersAndSummary()
         band("TfrxReportTitle", "Title", 0, 10 * mm, {}, memo("T", "Relatório")) +
         band("TfrxPageHeader", "PH", 50, 10 * mm, {}, memo("PHm", "Cabeçalho [Page#]")) +
         band("TfrxHeader", "H", 100, 10 * mm, {}, memo("Hm", "Colunas")) +
-        band("TfrxMasterData", "MD", 150, 20 * mm, "DataSetName=\"frxDados\"", memo("Dm", "[frxDados.\"CODIGO\"]")) +
+        band("TfrxMasterData", "MD", 150, 20 * mm, "DataSetName=\"frxDados\"",
+             memo("Dm", "[frxDados.\"CODIGO\"]")) +
         band("TfrxFooter", "F", 200, 10 * mm, {}, memo("Fm", "Fim da lista")) +
         band("TfrxReportSummary", "S", 250, 10 * mm, {}, memo("Sm", "Resumo")) +
         band("TfrxPageFooter", "PF", 300, 10 * mm, {}, memo("PFm", "Página [Page#] de [TotalPages#]"));
     auto ds = products(4);
-    const Prepared p = prepare(layout(bands, "PaperWidth=\"100\" PaperHeight=\"120\" LeftMargin=\"0\" RightMargin=\"0\" "
-                                             "TopMargin=\"10\" BottomMargin=\"10\""),
-                               {ds.get()});
+    const Prepared p =
+        prepare(layout(bands, "PaperWidth=\"100\" PaperHeight=\"120\" LeftMargin=\"0\" RightMargin=\"0\" "
+                              "TopMargin=\"10\" BottomMargin=\"10\""),
+                {ds.get()});
     QCOMPARE(int(p.pages.size()), 2);
     // Page 1: title, page header, header, 3 rows (30+60 = 90 > 80 available for a 4th), footer at bottom.
-    QCOMPARE(p.texts(0), QStringList({"Relatório", "Cabeçalho 1", "Colunas", "1", "2", "3", "Página 1 de 2"}));
+    QCOMPARE(p.texts(0),
+             QStringList({"Relatório", "Cabeçalho 1", "Colunas", "1", "2", "3", "Página 1 de 2"}));
     QVERIFY(near(p.named(0, "T")[0].rect.top(), 10 * mm));
     QVERIFY(near(p.named(0, "PHm")[0].rect.top(), 20 * mm));
     QVERIFY(near(p.named(0, "Dm")[0].rect.top(), 40 * mm));
@@ -225,7 +237,8 @@ void TestBandLayout::groupsAndChildBands()
     auto ds = products(3, {"A", "A", "B"});
     const Prepared p = prepare(layout(bands), {ds.get()});
     QCOMPARE(int(p.pages.size()), 1);
-    QCOMPARE(p.texts(0), QStringList({"Grupo A", "1", "+1", "2", "+2", "Fim A", "Grupo B", "3", "+3", "Fim B"}));
+    QCOMPARE(p.texts(0),
+             QStringList({"Grupo A", "1", "+1", "2", "+2", "Fim A", "Grupo B", "3", "+3", "Fim B"}));
     // The child band sits right below its data band.
     const auto rows = p.named(0, "Dm");
     const auto children = p.named(0, "Cm");
@@ -235,7 +248,8 @@ void TestBandLayout::groupsAndChildBands()
 void TestBandLayout::rowCountFilterVisibleStartNewPage()
 {
     // RowCount without a dataset prints the band N times.
-    Prepared p = prepare(layout(band("TfrxMasterData", "MD", 10, 10 * mm, "RowCount=\"3\"", memo("M", "x[Line#]"))));
+    Prepared p =
+        prepare(layout(band("TfrxMasterData", "MD", 10, 10 * mm, "RowCount=\"3\"", memo("M", "x[Line#]"))));
     QCOMPARE(p.texts(0), QStringList({"x1", "x2", "x3"}));
 
     // Filter, an invisible object, and a new page for every record.
@@ -263,16 +277,17 @@ void TestBandLayout::rowCountFilterVisibleStartNewPage()
 void TestBandLayout::objectsOnThePageRepeat()
 {
     auto ds = products(3);
-    const QString content = memo("OnPage", "Folha [Page#]", 0, 5, 100, 20) +
-                            band("TfrxMasterData", "MD", 10, 10 * mm, "DataSetName=\"frxDados\" StartNewPage=\"True\"",
-                                 memo("M", "[frxDados.\"CODIGO\"]"));
+    const QString content =
+        memo("OnPage", "Folha [Page#]", 0, 5, 100, 20) +
+        band("TfrxMasterData", "MD", 10, 10 * mm, "DataSetName=\"frxDados\" StartNewPage=\"True\"",
+             memo("M", "[frxDados.\"CODIGO\"]"));
     const Prepared p = prepare(layout(content), {ds.get()});
     QCOMPARE(int(p.pages.size()), 3);
     for (int i = 0; i < 3; ++i) {
         const auto o = p.named(i, "OnPage");
         QCOMPARE(int(o.size()), 1);
         QCOMPARE(o[0].text, QStringLiteral("Folha %1").arg(i + 1));
-        QVERIFY(near(o[0].rect.top(), 10 * mm + 5));  // page coordinates start inside the margins
+        QVERIFY(near(o[0].rect.top(), 10 * mm + 5)); // page coordinates start inside the margins
     }
 }
 
@@ -280,19 +295,22 @@ void TestBandLayout::barcodeValues()
 {
     // DataField wins over Expression, Expression over Text; 2D codes carry HexData (UTF-16LE).
     const QString objects =
-        "<TfrxBarCodeView Name=\"ByField\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"50\" BarType=\"bcCodeEAN13\" "
+        "<TfrxBarCodeView Name=\"ByField\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"50\" "
+        "BarType=\"bcCodeEAN13\" "
         "DataField=\"GTIN\" DataSetName=\"frxDados\" Expression=\"&#60;frxDados.&#34;CODIGO&#34;&#62;\" "
         "Text=\"12345678\"/>"
         "<TfrxBarCodeView Name=\"ByExpression\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"50\" "
         "Expression=\"'99' + &#60;frxDados.&#34;CODIGO&#34;&#62;\" Text=\"12345678\"/>"
-        "<TfrxBarCodeView Name=\"ByText\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"50\" Text=\"12345678\"/>"
+        "<TfrxBarCodeView Name=\"ByText\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"50\" "
+        "Text=\"12345678\"/>"
         "<TfrxBarCodeView Name=\"ByTextExpression\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"50\" "
         "Text=\"&#60;frxDados.&#34;CODIGO&#34;&#62;\"/>"
-        "<TfrxBarcode2DView Name=\"QR\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"100\" BarType=\"bcCodeQR\" "
+        "<TfrxBarcode2DView Name=\"QR\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"100\" "
+        "BarType=\"bcCodeQR\" "
         "HexData=\"4F00E1000A00\"/>";
     auto ds = products(1);
-    const Prepared p = prepare(layout(band("TfrxMasterData", "MD", 10, 30 * mm, "DataSetName=\"frxDados\"", objects)),
-                               {ds.get()});
+    const Prepared p = prepare(
+        layout(band("TfrxMasterData", "MD", 10, 30 * mm, "DataSetName=\"frxDados\"", objects)), {ds.get()});
     QCOMPARE(p.named(0, "ByField")[0].text, QStringLiteral("7891234567895"));
     QCOMPARE(p.named(0, "ByExpression")[0].text, QStringLiteral("991"));
     QCOMPARE(p.named(0, "ByText")[0].text, QStringLiteral("12345678"));
@@ -317,19 +335,20 @@ void TestBandLayout::messagesForWhatIsNotRun()
 {
     const QString bands = band("TfrxMasterData", "MD", 10, 10 * mm,
                                "DataSetName=\"Clientes\" OnBeforePrint=\"MDOnBeforePrint\"", memo("M", "x"));
-    const Prepared p = prepare(
-        layout(bands, "PaperWidth=\"210\" PaperHeight=\"297\"",
-               "ScriptText.Text=\"procedure MDOnBeforePrint(Sender: TfrxComponent);&#13;&#10;begin&#13;&#10;  "
-               "Memo1.Visible := False;&#13;&#10;end;&#13;&#10;&#13;&#10;begin&#13;&#10;&#13;&#10;end.\""));
+    const Prepared p = prepare(layout(
+        bands, "PaperWidth=\"210\" PaperHeight=\"297\"",
+        "ScriptText.Text=\"procedure MDOnBeforePrint(Sender: TfrxComponent);&#13;&#10;begin&#13;&#10;  "
+        "Memo1.Visible := False;&#13;&#10;end;&#13;&#10;&#13;&#10;begin&#13;&#10;&#13;&#10;end.\""));
     QVERIFY2(p.messages.filter("script").size() == 1, qPrintable(p.messages.join('\n')));
     QVERIFY(p.messages.filter("script")[0].contains("MDOnBeforePrint"));
-    QVERIFY2(p.messages.filter("\"Clientes\" não foi fornecido").size() >= 1, qPrintable(p.messages.join('\n')));
-    QCOMPARE(int(p.pages.size()), 1);  // an empty page, as the engine prints with no records
+    QVERIFY2(p.messages.filter("\"Clientes\" não foi fornecido").size() >= 1,
+             qPrintable(p.messages.join('\n')));
+    QCOMPARE(int(p.pages.size()), 1); // an empty page, as the engine prints with no records
 
     // The empty script of every new layout is no script at all.
-    const Prepared quiet = prepare(layout(band("TfrxMasterData", "MD", 10, 10, "RowCount=\"1\"", memo("M", "x")),
-                                          "PaperWidth=\"210\" PaperHeight=\"297\"",
-                                          "ScriptText.Text=\"begin&#13;&#10;&#13;&#10;end.\""));
+    const Prepared quiet = prepare(layout(
+        band("TfrxMasterData", "MD", 10, 10, "RowCount=\"1\"", memo("M", "x")),
+        "PaperWidth=\"210\" PaperHeight=\"297\"", "ScriptText.Text=\"begin&#13;&#10;&#13;&#10;end.\""));
     QVERIFY2(quiet.messages.isEmpty(), qPrintable(quiet.messages.join('\n')));
 }
 
@@ -338,8 +357,9 @@ void TestBandLayout::inheritedLayoutWithItsParent()
     QTemporaryDir dir;
     QFile parent(dir.filePath("Base.fr3"));
     QVERIFY(parent.open(QIODevice::WriteOnly));
-    parent.write(layout(band("TfrxReportTitle", "Title1", 10, 10 * mm, {}, memo("Memo1", "Base")) +
-                        band("TfrxMasterData", "MasterData1", 50, 10 * mm, "RowCount=\"1\"", memo("Memo2", "linha"))));
+    parent.write(
+        layout(band("TfrxReportTitle", "Title1", 10, 10 * mm, {}, memo("Memo1", "Base")) +
+               band("TfrxMasterData", "MasterData1", 50, 10 * mm, "RowCount=\"1\"", memo("Memo2", "linha"))));
     parent.close();
     QFile child(dir.filePath("Child.fr3"));
     QVERIFY(child.open(QIODevice::WriteOnly));
@@ -347,7 +367,8 @@ void TestBandLayout::inheritedLayoutWithItsParent()
                 "  <inherited Name=\"Page1\">\n    <inherited Name=\"Title1\">\n"
                 "      <inherited Name=\"Memo1\" Text=\"Filho\"/>\n    </inherited>\n"
                 "    <inherited Name=\"MasterData1\" RowCount=\"2\">\n"
-                "      <TfrxMemoView Name=\"Novo\" Left=\"200\" Top=\"0\" Width=\"50\" Height=\"20\" Text=\"novo\"/>\n"
+                "      <TfrxMemoView Name=\"Novo\" Left=\"200\" Top=\"0\" Width=\"50\" Height=\"20\" "
+                "Text=\"novo\"/>\n"
                 "    </inherited>\n  </inherited>\n</inherited>\n");
     child.close();
 

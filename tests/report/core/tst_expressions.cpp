@@ -10,9 +10,10 @@
 
 using namespace report;
 
-class TestExpressions : public QObject {
+class TestExpressions : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void templates_data();
     void templates();
@@ -27,7 +28,7 @@ private slots:
     void displayFormat_data();
     void displayFormat();
 
-private:
+  private:
     std::unique_ptr<MemoryDataset> m_data;
     std::unique_ptr<EngineContext> m_context;
 };
@@ -40,9 +41,8 @@ void TestExpressions::init()
     m_data->appendRow({QString("00123"), QString("  Açúcar cristal  "), 1234.5, 3, QString("7891234567895"),
                        QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)), QVariant()});
     std::vector<ReportDataset *> datasets{m_data.get()};
-    QList<VariableDeclaration> variables{{"Titulo", "'Oferta'"},
-                                         {"Dobro", "<frxDados.\"VALOR_VENDA\"> * 2"},
-                                         {"Ciclo", "<Ciclo> + 1"}};
+    QList<VariableDeclaration> variables{
+        {"Titulo", "'Oferta'"}, {"Dobro", "<frxDados.\"VALOR_VENDA\"> * 2"}, {"Ciclo", "<Ciclo> + 1"}};
     m_context = std::make_unique<EngineContext>(datasets, variables);
     m_context->setStartTime(QDateTime(QDate(2026, 12, 17), QTime(8, 30, 0)));
     m_context->setPage(2);
@@ -55,56 +55,101 @@ void TestExpressions::templates_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     // Fields, both spellings; money fields without a format show as currency.
-    QTest::newRow("field") << "[frxDados.\"CODIGO\"]" << "00123";
-    QTest::newRow("field in angles") << "[<frxDados.\"CODIGO\">]" << "00123";
-    QTest::newRow("field case") << "[FRXDADOS.\"codigo\"]" << "00123";
-    QTest::newRow("money field") << "[frxDados.\"VALOR_VENDA\"]" << "R$ 1.234,50";
-    QTest::newRow("literal around") << "Cód: [frxDados.\"CODIGO\"] - ok" << "Cód: 00123 - ok";
-    QTest::newRow("no expression") << "R$" << "R$";
-    QTest::newRow("unclosed bracket") << "a [b" << "a [b";
-    QTest::newRow("null field") << "[<frxDados.\"VAZIO\">]x" << "x";
+    QTest::newRow("field") << "[frxDados.\"CODIGO\"]"
+                           << "00123";
+    QTest::newRow("field in angles") << "[<frxDados.\"CODIGO\">]"
+                                     << "00123";
+    QTest::newRow("field case") << "[FRXDADOS.\"codigo\"]"
+                                << "00123";
+    QTest::newRow("money field") << "[frxDados.\"VALOR_VENDA\"]"
+                                 << "R$ 1.234,50";
+    QTest::newRow("literal around") << "Cód: [frxDados.\"CODIGO\"] - ok"
+                                    << "Cód: 00123 - ok";
+    QTest::newRow("no expression") << "R$"
+                                   << "R$";
+    QTest::newRow("unclosed bracket") << "a [b"
+                                      << "a [b";
+    QTest::newRow("null field") << "[<frxDados.\"VAZIO\">]x"
+                                << "x";
     // Variables and system variables.
-    QTest::newRow("variable") << "[Titulo]!" << "Oferta!";
-    QTest::newRow("variable angles") << "[<Titulo>]" << "Oferta";
-    QTest::newRow("variable of field") << "[<Dobro>]" << "2469";
-    QTest::newRow("self-referring variable") << "[Ciclo]" << "1";
-    QTest::newRow("pages") << "Página [Page#] de [TotalPages#]" << "Página 2 de 5";
-    QTest::newRow("pages upper") << "[PAGE#]/[TOTALPAGES#]" << "2/5";
-    QTest::newRow("line") << "[Line#]. [LINE]" << "4. 4";
-    QTest::newRow("date") << "[Date]" << "17/12/2026";
-    QTest::newRow("time") << "[Time]" << "08:30:00";
+    QTest::newRow("variable") << "[Titulo]!"
+                              << "Oferta!";
+    QTest::newRow("variable angles") << "[<Titulo>]"
+                                     << "Oferta";
+    QTest::newRow("variable of field") << "[<Dobro>]"
+                                       << "2469";
+    QTest::newRow("self-referring variable") << "[Ciclo]"
+                                             << "1";
+    QTest::newRow("pages") << "Página [Page#] de [TotalPages#]"
+                           << "Página 2 de 5";
+    QTest::newRow("pages upper") << "[PAGE#]/[TOTALPAGES#]"
+                                 << "2/5";
+    QTest::newRow("line") << "[Line#]. [LINE]"
+                          << "4. 4";
+    QTest::newRow("date") << "[Date]"
+                          << "17/12/2026";
+    QTest::newRow("time") << "[Time]"
+                          << "08:30:00";
     // After "#d" comes the mask: "#ddd..." is the mask "dd...".
-    QTest::newRow("inline date") << "[Date #ddddd, d 'de' mmmm]" << "quinta-feira, 17 de dezembro";
-    QTest::newRow("inline short date") << "[Date #ddd/mm/yyyy]" << "17/12/2026";
+    QTest::newRow("inline date") << "[Date #ddddd, d 'de' mmmm]"
+                                 << "quinta-feira, 17 de dezembro";
+    QTest::newRow("inline short date") << "[Date #ddd/mm/yyyy]"
+                                       << "17/12/2026";
     // Operators.
-    QTest::newRow("arith") << "[1+2*(3+4)]" << "15";
-    QTest::newRow("division") << "[7/2]" << "3,5";
-    QTest::newRow("div mod") << "[7 div 2] [7 mod 2]" << "3 1";
-    QTest::newRow("concat") << "['R$ ' + frxDados.\"CODIGO\"]" << "R$ 00123";
-    QTest::newRow("concat number") << "['Qtd: ' + IntToStr(<frxDados.\"QTDE\">)]" << "Qtd: 3";
-    QTest::newRow("compare") << "[IIF(<frxDados.\"QTDE\"> >= 3, 'sim', 'não')]" << "sim";
-    QTest::newRow("less than after operand") << "[IIF(<frxDados.\"QTDE\"> < 3, 'a', 'b')]" << "b";
-    QTest::newRow("not equal") << "[IIF(<frxDados.\"CODIGO\"> <> '00123', 'x', 'y')]" << "y";
-    QTest::newRow("and or not") << "[IIF((1 = 1) and not (2 = 3) or False, 'T', 'F')]" << "T";
-    QTest::newRow("unary minus") << "[-<frxDados.\"QTDE\"> + 1]" << "-2";
-    QTest::newRow("string quote") << "['it''s ' + #65]" << "it's A";
-    QTest::newRow("bracket in string") << "['[x]']" << "[x]";
+    QTest::newRow("arith") << "[1+2*(3+4)]"
+                           << "15";
+    QTest::newRow("division") << "[7/2]"
+                              << "3,5";
+    QTest::newRow("div mod") << "[7 div 2] [7 mod 2]"
+                             << "3 1";
+    QTest::newRow("concat") << "['R$ ' + frxDados.\"CODIGO\"]"
+                            << "R$ 00123";
+    QTest::newRow("concat number") << "['Qtd: ' + IntToStr(<frxDados.\"QTDE\">)]"
+                                   << "Qtd: 3";
+    QTest::newRow("compare") << "[IIF(<frxDados.\"QTDE\"> >= 3, 'sim', 'não')]"
+                             << "sim";
+    QTest::newRow("less than after operand") << "[IIF(<frxDados.\"QTDE\"> < 3, 'a', 'b')]"
+                                             << "b";
+    QTest::newRow("not equal") << "[IIF(<frxDados.\"CODIGO\"> <> '00123', 'x', 'y')]"
+                               << "y";
+    QTest::newRow("and or not") << "[IIF((1 = 1) and not (2 = 3) or False, 'T', 'F')]"
+                                << "T";
+    QTest::newRow("unary minus") << "[-<frxDados.\"QTDE\"> + 1]"
+                                 << "-2";
+    QTest::newRow("string quote") << "['it''s ' + #65]"
+                                  << "it's A";
+    QTest::newRow("bracket in string") << "['[x]']"
+                                       << "[x]";
     // Functions.
-    QTest::newRow("FormatFloat") << "[FormatFloat(',0.00', <frxDados.\"VALOR_VENDA\">)]" << "1.234,50";
-    QTest::newRow("FormatDateTime") << "[FormatDateTime('dd/mm/yyyy hh:nn', <frxDados.\"DATA\">)]" << "07/03/2026 14:05";
-    QTest::newRow("Copy Pos Length") << "[Copy('abcdef', 2, 3)][Pos('cd', 'abcdef')][Length('abc')]" << "bcd33";
-    QTest::newRow("Trim Upper Lower") << "[UpperCase(Trim(<frxDados.\"DESCRICAO\">))]|[LowerCase('ÀB')]" << "AÇÚCAR CRISTAL|àb";
-    QTest::newRow("FloatToStr StrToFloat") << "[FloatToStr(StrToFloat('2,5') * 2)]" << "5";
-    QTest::newRow("Round banker") << "[Round(2.5)] [Round(3.5)] [Round(-1.4)]" << "2 4 -1";
-    QTest::newRow("IntToStr of float") << "[IntToStr(7.6)]" << "8";
-    QTest::newRow("StringReplace") << "[StringReplace('a-b-c', '-', '/', [rfReplaceAll])]" << "a/b/c";
-    QTest::newRow("Format") << "[Format('%s: %2.2n', ['Total', 1234.5])]" << "Total: 1.234,50";
-    QTest::newRow("nested IIF lazily") << "[IIF(1 = 1, 'ok', 1 div 0)]" << "ok";
-    QTest::newRow("FormatMaskText") << "[FormatMaskText('00000\\-000;0;_', '01310100')]" << "01310-100";
+    QTest::newRow("FormatFloat") << "[FormatFloat(',0.00', <frxDados.\"VALOR_VENDA\">)]"
+                                 << "1.234,50";
+    QTest::newRow("FormatDateTime") << "[FormatDateTime('dd/mm/yyyy hh:nn', <frxDados.\"DATA\">)]"
+                                    << "07/03/2026 14:05";
+    QTest::newRow("Copy Pos Length") << "[Copy('abcdef', 2, 3)][Pos('cd', 'abcdef')][Length('abc')]"
+                                     << "bcd33";
+    QTest::newRow("Trim Upper Lower") << "[UpperCase(Trim(<frxDados.\"DESCRICAO\">))]|[LowerCase('ÀB')]"
+                                      << "AÇÚCAR CRISTAL|àb";
+    QTest::newRow("FloatToStr StrToFloat") << "[FloatToStr(StrToFloat('2,5') * 2)]"
+                                           << "5";
+    QTest::newRow("Round banker") << "[Round(2.5)] [Round(3.5)] [Round(-1.4)]"
+                                  << "2 4 -1";
+    QTest::newRow("IntToStr of float") << "[IntToStr(7.6)]"
+                                       << "8";
+    QTest::newRow("StringReplace") << "[StringReplace('a-b-c', '-', '/', [rfReplaceAll])]"
+                                   << "a/b/c";
+    QTest::newRow("Format") << "[Format('%s: %2.2n', ['Total', 1234.5])]"
+                            << "Total: 1.234,50";
+    QTest::newRow("nested IIF lazily") << "[IIF(1 = 1, 'ok', 1 div 0)]"
+                                       << "ok";
+    QTest::newRow("FormatMaskText") << "[FormatMaskText('00000\\-000;0;_', '01310100')]"
+                                    << "01310-100";
     // Inline formats (comma or point as the precision mark) and a literal after them.
-    QTest::newRow("inline money") << "[<frxDados.\"VALOR_VENDA\"> #n%2,2m]" << "R$ 1.234,50";
-    QTest::newRow("inline n") << "[<frxDados.\"VALOR_VENDA\"> #n%2.2n] un" << "1.234,50 un";
-    QTest::newRow("inline mask") << "[<frxDados.\"QTDE\"> #n#000]" << "003";
+    QTest::newRow("inline money") << "[<frxDados.\"VALOR_VENDA\"> #n%2,2m]"
+                                  << "R$ 1.234,50";
+    QTest::newRow("inline n") << "[<frxDados.\"VALOR_VENDA\"> #n%2.2n] un"
+                              << "1.234,50 un";
+    QTest::newRow("inline mask") << "[<frxDados.\"QTDE\"> #n#000]"
+                                 << "003";
 }
 
 void TestExpressions::templates()
@@ -120,12 +165,18 @@ void TestExpressions::compileErrors_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("unknown name") << "[Foo]" << "desconhecido";
-    QTest::newRow("unknown variable") << "[<Foo>]" << "desconhecida";
-    QTest::newRow("missing paren") << "[IIF(1=1, 'a', 'b']" << "\")\"";
-    QTest::newRow("wrong arity") << "[Copy()]" << "argumentos";
-    QTest::newRow("incomplete") << "[1 +]" << "incompleta";
-    QTest::newRow("aggregate") << "[SUM(<frxDados.\"QTDE\">, MasterData1)]" << "SUM";
+    QTest::newRow("unknown name") << "[Foo]"
+                                  << "desconhecido";
+    QTest::newRow("unknown variable") << "[<Foo>]"
+                                      << "desconhecida";
+    QTest::newRow("missing paren") << "[IIF(1=1, 'a', 'b']"
+                                   << "\")\"";
+    QTest::newRow("wrong arity") << "[Copy()]"
+                                 << "argumentos";
+    QTest::newRow("incomplete") << "[1 +]"
+                                << "incompleta";
+    QTest::newRow("aggregate") << "[SUM(<frxDados.\"QTDE\">, MasterData1)]"
+                               << "SUM";
 }
 
 void TestExpressions::compileErrors()
@@ -135,7 +186,7 @@ void TestExpressions::compileErrors()
     const TextTemplate t = TextTemplate::compile(text, *m_context);
     QCOMPARE(t.errors().size(), 1);
     QVERIFY2(t.errors()[0].contains(reason), qPrintable(t.errors()[0]));
-    QCOMPARE(t.render(*m_context, ValueFormatter()), QString());  // nothing printed, no crash
+    QCOMPARE(t.render(*m_context, ValueFormatter()), QString()); // nothing printed, no crash
 }
 
 void TestExpressions::formatFloat_data()
@@ -202,16 +253,26 @@ void TestExpressions::formatDateTime_data()
 {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("dd/mm/yyyy") << "dd/mm/yyyy" << "07/03/2026";
-    QTest::newRow("d/m/yy") << "d/m/yy" << "7/3/26";
-    QTest::newRow("hh:nn:ss") << "hh:nn:ss" << "14:05:09";
-    QTest::newRow("hh:mm is minutes") << "hh:mm" << "14:05";
-    QTest::newRow("names") << "ddd dddd mmm mmmm" << "sáb sábado mar março";
-    QTest::newRow("quoted") << "yyyy 'às' h'h'" << "2026 às 14h";
-    QTest::newRow("ddddd") << "ddddd" << "07/03/2026";
-    QTest::newRow("c") << "c" << "07/03/2026 14:05:09";
-    QTest::newRow("am/pm") << "h:nn am/pm" << "2:05 pm";
-    QTest::newRow("YYYY upper") << "YYYY" << "2026";
+    QTest::newRow("dd/mm/yyyy") << "dd/mm/yyyy"
+                                << "07/03/2026";
+    QTest::newRow("d/m/yy") << "d/m/yy"
+                            << "7/3/26";
+    QTest::newRow("hh:nn:ss") << "hh:nn:ss"
+                              << "14:05:09";
+    QTest::newRow("hh:mm is minutes") << "hh:mm"
+                                      << "14:05";
+    QTest::newRow("names") << "ddd dddd mmm mmmm"
+                           << "sáb sábado mar março";
+    QTest::newRow("quoted") << "yyyy 'às' h'h'"
+                            << "2026 às 14h";
+    QTest::newRow("ddddd") << "ddddd"
+                           << "07/03/2026";
+    QTest::newRow("c") << "c"
+                       << "07/03/2026 14:05:09";
+    QTest::newRow("am/pm") << "h:nn am/pm"
+                           << "2:05 pm";
+    QTest::newRow("YYYY upper") << "YYYY"
+                                << "2026";
 }
 
 void TestExpressions::formatDateTime()

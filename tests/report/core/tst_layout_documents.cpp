@@ -21,9 +21,10 @@
 
 using namespace report;
 
-class TestLayoutDocuments : public QObject {
+class TestLayoutDocuments : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void samples_data();
     void samples();
     void windows1252FallbackIsKeptOnSave();
@@ -48,7 +49,8 @@ void TestLayoutDocuments::samples_data()
 {
     QTest::addColumn<QString>("path");
     const QDir dir(samplesDir());
-    const auto files = dir.entryInfoList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
+    const auto files =
+        dir.entryInfoList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
     for (const auto &f : files)
         QTest::newRow(qPrintable(f.fileName())) << f.absoluteFilePath();
 }
@@ -98,10 +100,11 @@ void TestLayoutDocuments::samples()
 void TestLayoutDocuments::windows1252FallbackIsKeptOnSave()
 {
     // "Padrão" and "Preço" in raw Windows-1252 behind a utf-8 declaration, as older writers did.
-    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport PrintOptions.Printer=\"Padr\xE3o\">\r\n"
-                       "  <TfrxReportPage Name=\"Page1\" PaperWidth=\"100\">\r\n"
-                       "    <TfrxMemoView Name=\"M\" Left=\"1,5\" Text=\"Pre\xE7o \x80 &#34;x&#34;\"/>\r\n"
-                       "  </TfrxReportPage>\r\n</TfrxReport>\r\n";
+    QByteArray bytes =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TfrxReport PrintOptions.Printer=\"Padr\xE3o\">\r\n"
+        "  <TfrxReportPage Name=\"Page1\" PaperWidth=\"100\">\r\n"
+        "    <TfrxMemoView Name=\"M\" Left=\"1,5\" Text=\"Pre\xE7o \x80 &#34;x&#34;\"/>\r\n"
+        "  </TfrxReportPage>\r\n</TfrxReport>\r\n";
     DocumentFormat format;
     QString error;
     const auto root = LayoutReader::read(bytes, &format, &error);
@@ -126,8 +129,10 @@ void TestLayoutDocuments::writerUsesNumericReferences()
     DocumentFormat format;
     format.lineEnd = "\n";
     const QByteArray out = LayoutWriter::write(root, format);
-    QCOMPARE(out, QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport ScriptText.Text=\"begin&#13;&#10;"
-                             "  a := '&#60;b&#62;' + &#34;x&#34; &#38; 1;&#13;&#10;end.\"/>\n"));
+    QCOMPARE(
+        out,
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport ScriptText.Text=\"begin&#13;&#10;"
+                   "  a := '&#60;b&#62;' + &#34;x&#34; &#38; 1;&#13;&#10;end.\"/>\n"));
     QVERIFY(LayoutReader::read(out)->sameTree(root));
 }
 
@@ -135,9 +140,9 @@ void TestLayoutDocuments::propDataDatasets()
 {
     // The hex stream of the root's PropData: Left, Top, then the Datasets list of items
     // written as attribute strings, then empty Variables and Style lists.
-    const QString hex = QStringLiteral(
-        "044C656674021803546F70021808446174617365747301010C2200000020446174615365743D226F444D2E2220446174615365744E61"
-        "6D653D2245746971220000095661726961626C65730100055374796C650100");
+    const QString hex = QStringLiteral("044C656674021803546F70021808446174617365747301010C2200000020446174615"
+                                       "365743D226F444D2E2220446174615365744E61"
+                                       "6D653D2245746971220000095661726961626C65730100055374796C650100");
     ReportElement root("TfrxReport");
     root.setAttribute("PropData", hex);
     const auto datasets = LayoutDeclarations::datasets(root);
@@ -148,7 +153,8 @@ void TestLayoutDocuments::propDataDatasets()
     // The element form of newer files, with variables (categories left out).
     const auto layout = LayoutReader::read(
         "<TfrxReport><Datasets><item DataSet=\"DM.frdEmpresa\" DataSetName=\"frdEmpresa\"/></Datasets>"
-        "<Variables><item Name=\" Local\"/><item Name=\"Titulo\" Value=\"'TESTE'\"/></Variables></TfrxReport>");
+        "<Variables><item Name=\" Local\"/><item Name=\"Titulo\" "
+        "Value=\"'TESTE'\"/></Variables></TfrxReport>");
     QVERIFY(layout);
     QCOMPARE(LayoutDeclarations::datasets(*layout).value(0).userName, QStringLiteral("frdEmpresa"));
     const auto variables = LayoutDeclarations::variables(*layout);
@@ -172,7 +178,8 @@ void TestLayoutDocuments::notALayoutIsRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("vazio");
     QTest::newRow("binary") << QByteArray("\x1F\x8B\x08\x00garbage", 12) << QStringLiteral("XML");
-    QTest::newRow("truncated") << QByteArray("<TfrxReport><TfrxReportPage Name=\"P\">") << QStringLiteral("XML");
+    QTest::newRow("truncated") << QByteArray("<TfrxReport><TfrxReportPage Name=\"P\">")
+                               << QStringLiteral("XML");
     QTest::newRow("other xml") << QByteArray("<html><body/></html>") << QStringLiteral("<html>");
 }
 
@@ -186,7 +193,8 @@ void TestLayoutDocuments::notALayoutIsRefused()
     in.open(QIODevice::ReadOnly);
     QVERIFY(!report.loadFromStream(in));
     QCOMPARE(report.messages().size(), 1);
-    QVERIFY2(report.messages()[0].startsWith("Erro ao carregar o layout: "), qPrintable(report.messages()[0]));
+    QVERIFY2(report.messages()[0].startsWith("Erro ao carregar o layout: "),
+             qPrintable(report.messages()[0]));
     QVERIFY2(report.messages()[0].contains(reason), qPrintable(report.messages()[0]));
     // The report is left with an empty layout that still prepares a blank A4 page.
     QCOMPARE(report.document().className(), QStringLiteral("TfrxReport"));
@@ -234,7 +242,8 @@ void TestLayoutDocuments::fontInheritance()
         "<TfrxReport><TfrxReportPage Name=\"P\" Font.Charset=\"1\" Font.Color=\"255\" Font.Height=\"-11\" "
         "Font.Name=\"Tahoma\" Font.Style=\"0\"><TfrxMasterData Name=\"B\">"
         "<TfrxMemoView Name=\"Inherits\"/>"
-        "<TfrxMemoView Name=\"Own\" Font.Charset=\"1\" Font.Color=\"0\" Font.Height=\"-48\" Font.Name=\"Arial\" "
+        "<TfrxMemoView Name=\"Own\" Font.Charset=\"1\" Font.Color=\"0\" Font.Height=\"-48\" "
+        "Font.Name=\"Arial\" "
         "Font.Style=\"5\" ParentFont=\"False\"/></TfrxMasterData></TfrxReportPage></TfrxReport>");
     QVERIFY(root);
     const ObjectView inherits(*root->findByName("Inherits"));
@@ -273,8 +282,9 @@ void TestLayoutDocuments::printSettingsFromLayout()
 {
     Report report;
     report.setShowMessages(false);
-    QByteArray bytes = "<TfrxReport PrintOptions.Printer=\"Zebra ZD220\" PrintOptions.Copies=\"3\" "
-                       "PrintOptions.ShowDialog=\"False\" PrintOptions.Collate=\"False\"><TfrxReportPage/></TfrxReport>";
+    QByteArray bytes =
+        "<TfrxReport PrintOptions.Printer=\"Zebra ZD220\" PrintOptions.Copies=\"3\" "
+        "PrintOptions.ShowDialog=\"False\" PrintOptions.Collate=\"False\"><TfrxReportPage/></TfrxReport>";
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
     QVERIFY(report.loadFromStream(in));

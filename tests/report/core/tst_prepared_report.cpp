@@ -11,7 +11,8 @@
 
 using namespace report;
 
-namespace {
+namespace
+{
 
 std::shared_ptr<const ReportElement> sampleDocument()
 {
@@ -65,11 +66,12 @@ qint64 residentKb()
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-class TestPreparedReport : public QObject {
+class TestPreparedReport : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void spillKeepsPagesIntact_data();
     void spillKeepsPagesIntact();
     void saveAndOpenPreparedFile();
@@ -109,7 +111,7 @@ void TestPreparedReport::saveAndOpenPreparedFile()
 {
     const auto doc = sampleDocument();
     PreparedReport report;
-    report.setMemoryBudget(8 * 1024);  // part in memory, part on disk
+    report.setMemoryBudget(8 * 1024); // part in memory, part on disk
     report.setDocument(doc);
     for (int i = 0; i < 30; ++i)
         report.addPage(makePage(doc, i));
@@ -141,25 +143,26 @@ void TestPreparedReport::openRefusesOtherFiles()
     QString error;
     QVERIFY(!report.loadFromFile(other.fileName(), &error));
     QVERIFY2(error.contains("não é um relatório preparado"), qPrintable(error));
-    QCOMPARE(report.pageCount(), 1);  // left as it was
+    QCOMPARE(report.pageCount(), 1); // left as it was
     QVERIFY(!report.loadFromFile(dir.filePath("missing.tgp"), &error));
 }
 
 void TestPreparedReport::longLabelRunStaysFlat()
 {
     // 100,000 labels of 3 x 7 on A4: the pages go to disk and memory stays bounded.
-    QByteArray layout = "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"210\" PaperHeight=\"297\" "
-                        "LeftMargin=\"7,2\" RightMargin=\"7,2\" TopMargin=\"15,1\" BottomMargin=\"15,1\">"
-                        "<TfrxMasterData Name=\"MD\" Height=\"144\" Columns=\"3\" ColumnWidth=\"240\" ColumnGap=\"9,45\" "
-                        "DataSetName=\"frxDados\">"
-                        "<TfrxMemoView Name=\"N\" Left=\"4\" Top=\"4\" Width=\"230\" Height=\"20\" "
-                        "Text=\"[frxDados.&#34;DESCRICAO&#34;]\"/>"
-                        "<TfrxMemoView Name=\"P\" Left=\"4\" Top=\"30\" Width=\"230\" Height=\"30\" HAlign=\"haRight\" "
-                        "DisplayFormat.FormatStr=\"%2.2m\" DisplayFormat.Kind=\"fkNumeric\" "
-                        "Text=\"[frxDados.&#34;VALOR_VENDA&#34;]\"/>"
-                        "<TfrxBarCodeView Name=\"B\" Left=\"4\" Top=\"64\" Width=\"151\" Height=\"64\" "
-                        "BarType=\"bcCodeEAN13\" DataSetName=\"frxDados\" DataField=\"GTIN\"/>"
-                        "</TfrxMasterData></TfrxReportPage></TfrxReport>";
+    QByteArray layout =
+        "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"210\" PaperHeight=\"297\" "
+        "LeftMargin=\"7,2\" RightMargin=\"7,2\" TopMargin=\"15,1\" BottomMargin=\"15,1\">"
+        "<TfrxMasterData Name=\"MD\" Height=\"144\" Columns=\"3\" ColumnWidth=\"240\" ColumnGap=\"9,45\" "
+        "DataSetName=\"frxDados\">"
+        "<TfrxMemoView Name=\"N\" Left=\"4\" Top=\"4\" Width=\"230\" Height=\"20\" "
+        "Text=\"[frxDados.&#34;DESCRICAO&#34;]\"/>"
+        "<TfrxMemoView Name=\"P\" Left=\"4\" Top=\"30\" Width=\"230\" Height=\"30\" HAlign=\"haRight\" "
+        "DisplayFormat.FormatStr=\"%2.2m\" DisplayFormat.Kind=\"fkNumeric\" "
+        "Text=\"[frxDados.&#34;VALOR_VENDA&#34;]\"/>"
+        "<TfrxBarCodeView Name=\"B\" Left=\"4\" Top=\"64\" Width=\"151\" Height=\"64\" "
+        "BarType=\"bcCodeEAN13\" DataSetName=\"frxDados\" DataField=\"GTIN\"/>"
+        "</TfrxMasterData></TfrxReportPage></TfrxReport>";
     Report report;
     report.setShowMessages(false);
     QBuffer in(&layout);

@@ -10,9 +10,10 @@
 
 using namespace report;
 
-class TestReportDatasets : public QObject {
+class TestReportDatasets : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void syntheticFieldKinds_data();
     void syntheticFieldKinds();
     void syntheticBarcodesAreValidEan13();
@@ -49,12 +50,12 @@ void TestReportDatasets::syntheticFieldKinds()
 
 void TestReportDatasets::syntheticBarcodesAreValidEan13()
 {
-    QCOMPARE(SyntheticDataset::ean13CheckDigit("789123456789"), 5);  // 7891234567895
+    QCOMPARE(SyntheticDataset::ean13CheckDigit("789123456789"), 5); // 7891234567895
     SyntheticDataset data("frxDados", {"GTIN", "VALOR_VENDA", "DESCRICAO"}, 1000);
     QCOMPARE(data.recordCount(), 1000);
     QSet<QString> distinct;
     for (int row = 0; row < 1000; row += 37) {
-        const QString code = data.value(row, "gtin").toString();  // field names in any case
+        const QString code = data.value(row, "gtin").toString(); // field names in any case
         QCOMPARE(code.size(), 13);
         QVERIFY(code.startsWith("789"));
         int sum = 0;
@@ -75,17 +76,17 @@ void TestReportDatasets::csvFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QStringList>("lastRow");
-    QTest::newRow("semicolons, CRLF, quotes") << QByteArray("CODIGO;DESCRICAO;VALOR_VENDA\r\n1;\"Arroz; 5 kg\";12,5\r\n"
-                                                           "2;\"Leite \"\"A\"\"\";4,99\r\n")
-                                              << QStringList{"CODIGO", "DESCRICAO", "VALOR_VENDA"}
-                                              << QStringList{"2", "Leite \"A\"", "4,99"};
-    QTest::newRow("commas, BOM, no final newline") << QByteArray("\xEF\xBB\xBFGTIN,DESCRICAO\n7891234567895,Café")
-                                                   << QStringList{"GTIN", "DESCRICAO"}
-                                                   << QStringList{"7891234567895", "Café"};
+    QTest::newRow("semicolons, CRLF, quotes")
+        << QByteArray("CODIGO;DESCRICAO;VALOR_VENDA\r\n1;\"Arroz; 5 kg\";12,5\r\n"
+                      "2;\"Leite \"\"A\"\"\";4,99\r\n")
+        << QStringList{"CODIGO", "DESCRICAO", "VALOR_VENDA"} << QStringList{"2", "Leite \"A\"", "4,99"};
+    QTest::newRow("commas, BOM, no final newline")
+        << QByteArray("\xEF\xBB\xBFGTIN,DESCRICAO\n7891234567895,Café") << QStringList{"GTIN", "DESCRICAO"}
+        << QStringList{"7891234567895", "Café"};
     QTest::newRow("windows-1252") << QByteArray("DESCRICAO\nA\xE7\xFA\x63\x61r\n") << QStringList{"DESCRICAO"}
                                   << QStringList{"Açúcar"};
-    QTest::newRow("line break in quotes") << QByteArray("A;B\n\"x\ny\";z\n") << QStringList{"A", "B"}
-                                          << QStringList{"x\ny", "z"};
+    QTest::newRow("line break in quotes")
+        << QByteArray("A;B\n\"x\ny\";z\n") << QStringList{"A", "B"} << QStringList{"x\ny", "z"};
 }
 
 void TestReportDatasets::csvFiles()
@@ -118,11 +119,14 @@ void TestReportDatasets::layoutReferences()
 {
     const auto root = LayoutReader::read(
         "<TfrxReport><Datasets><item DataSet=\"DM.emp\" DataSetName=\"frdEmpresa\"/></Datasets>"
-        "<Variables><item Name=\"Lucro\" Value=\"&#60;Prod.&#34;VALOR_VENDA&#34;&#62; - &#60;Prod.&#34;CUSTO&#34;&#62;\"/>"
+        "<Variables><item Name=\"Lucro\" Value=\"&#60;Prod.&#34;VALOR_VENDA&#34;&#62; - "
+        "&#60;Prod.&#34;CUSTO&#34;&#62;\"/>"
         "</Variables><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"MD\" DataSetName=\"Prod\">"
-        "<TfrxMemoView Name=\"M\" Text=\"[Prod.&#34;DESCRICAO&#34;] [FormatFloat(',0.00', &#60;Prod.&#34;PRECO&#34;&#62;)]\"/>"
+        "<TfrxMemoView Name=\"M\" Text=\"[Prod.&#34;DESCRICAO&#34;] [FormatFloat(',0.00', "
+        "&#60;Prod.&#34;PRECO&#34;&#62;)]\"/>"
         "<TfrxBarCodeView Name=\"B\" Expression=\"&#60;Prod.&#34;GTIN&#34;&#62;\" Text=\"123\"/>"
-        "<TfrxMemoView Name=\"E\" DataSetName=\"frdEmpresa\" DataField=\"NMFANT\" Text=\"[frdEmpresa.&#34;NMFANT&#34;]\"/>"
+        "<TfrxMemoView Name=\"E\" DataSetName=\"frdEmpresa\" DataField=\"NMFANT\" "
+        "Text=\"[frdEmpresa.&#34;NMFANT&#34;]\"/>"
         "<TfrxMemoView Name=\"S\" Text=\"[SQL Mestre.&#34;NUMERO&#34;]\"/>"
         "</TfrxMasterData></TfrxReportPage></TfrxReport>");
     QVERIFY(root);
@@ -132,7 +136,7 @@ void TestReportDatasets::layoutReferences()
     QCOMPARE(refs[0].second, QStringList({"NMFANT"}));
     QCOMPARE(refs[1].first, QStringLiteral("Prod"));
     QCOMPARE(refs[1].second, QStringList({"VALOR_VENDA", "CUSTO", "DESCRICAO", "PRECO", "GTIN"}));
-    QCOMPARE(refs[2].first, QStringLiteral("SQL Mestre"));  // dataset names may hold blanks
+    QCOMPARE(refs[2].first, QStringLiteral("SQL Mestre")); // dataset names may hold blanks
 }
 
 QTEST_GUILESS_MAIN(TestReportDatasets)
