@@ -99,12 +99,7 @@ TestDbParams firebirdOnServer(const QList<SampleProduct> &products)
 {
     const QString file = QDir(qEnvironmentVariable("TEST_FB_DIR"))
                              .filePath(QStringLiteral("bench-%1.fdb").arg(QCoreApplication::applicationPid()));
-    TestDbParams params = TestDatabases::createEmbedded(file, FixtureHost::Bexor, TestDatabases::Content::Empty);
-    {
-        DbConnection filler;
-        params.applyTo(filler);
-        FixtureDatabase::fill(filler, FixtureHost::Bexor, products);
-    }
+    TestDbParams params = TestDatabases::createEmbedded(file, FixtureHost::Bexor, products);
     if (const passwd *firebird = getpwnam("firebird"))
         if (chown(file.toLocal8Bit().constData(), firebird->pw_uid, firebird->pw_gid) != 0)
             std::perror("chown");
@@ -200,12 +195,7 @@ void benchStartup(const QString &self, int runs)
 {
     QTemporaryDir folder;
     const TestDbParams params = TestDatabases::createEmbedded(folder.filePath(QStringLiteral("DEMO.FDB")),
-                                                              FixtureHost::Bexor, TestDatabases::Content::Empty);
-    {
-        DbConnection filler;
-        params.applyTo(filler);
-        FixtureDatabase::fill(filler, FixtureHost::Bexor, SampleCatalogue::generatedProducts(10000));
-    }
+                                                              FixtureHost::Bexor, SampleCatalogue::generatedProducts(10000));
     TestDatabases::writeCompanionFolder(folder.path(), params);
     QList<double> whole;
     QList<double> inside;

@@ -35,6 +35,22 @@ void appendSearch(ProductQuery &query, const QString &search, const QString &cod
     query.values << ProductQueryBuilder::codePart(search) << pattern << ProductQueryBuilder::gtinPart(search);
 }
 
+// The first line of both Firebird queries and the text columns of the second one.
+QString firebirdFirstLine(const HostTextColumns &c, int length)
+{
+    return padded(QStringLiteral("SELECT %1 AS CODIGO, %2 AS GTIN, %3 AS DESCRICAO, %4 AS UND,")
+                      .arg(c.select(QStringLiteral("P.COD_PROD")), c.select(QStringLiteral("P.EAN13")),
+                           c.select(QStringLiteral("DESC_PROD")), c.select(QStringLiteral("P.UND_VENDA"))),
+                  length);
+}
+
+void appendFirebirdSearch(ProductQuery &query, const QString &search, const HostTextColumns &c)
+{
+    if (!search.isEmpty())
+        appendSearch(query, search, c.compare(QStringLiteral("P.COD_PROD")), c.compare(QStringLiteral("DESC_PROD")),
+                     c.compare(QStringLiteral("P.EAN13")), true);
+}
+
 } // namespace
 
 ProductQuery ProductQueryBuilder::doPreparaSQLZimra(const QString &APesquisa)
@@ -58,10 +74,7 @@ ProductQuery ProductQueryBuilder::doPreparaSQLQuentix(const QString &APesquisa, 
 {
     const auto &c = AColunas;
     ProductQuery query;
-    query.lines << padded(QStringLiteral("SELECT %1 AS CODIGO, %2 AS GTIN, %3 AS DESCRICAO, %4 AS UND,")
-                              .arg(c.select(QStringLiteral("P.COD_PROD")), c.select(QStringLiteral("P.EAN13")),
-                                   c.select(QStringLiteral("DESC_PROD")), c.select(QStringLiteral("P.UND_VENDA"))),
-                          93)
+    query.lines << firebirdFirstLine(c, 93)
                 << padded(QStringLiteral("%1 AS CATEGORIA, E.VAL_VENDA AS VALOR_VENDA, 0 AS VALOR_ATACADO, 0 AS SELECIONADO,")
                               .arg(c.select(QStringLiteral("G.DESC_GRUPO"))),
                           93)
@@ -69,9 +82,7 @@ ProductQuery ProductQueryBuilder::doPreparaSQLQuentix(const QString &APesquisa, 
                 << padded(QStringLiteral("FROM PRODUTO P INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO"), 63)
                 << padded(QStringLiteral("INNER JOIN ESTOQUE E ON E.COD_PROD = P.COD_PROD"), 47)
                 << QStringLiteral("WHERE 1=1");
-    if (!APesquisa.isEmpty())
-        appendSearch(query, APesquisa, c.compare(QStringLiteral("P.COD_PROD")), c.compare(QStringLiteral("DESC_PROD")),
-                     c.compare(QStringLiteral("P.EAN13")), true);
+    appendFirebirdSearch(query, APesquisa, c);
     query.lines << QStringLiteral("ORDER BY DESC_PROD");
     return query;
 }
@@ -82,10 +93,7 @@ ProductQuery ProductQueryBuilder::doPreparaSQLBexor(const QString &APesquisa, co
     const auto &c = AColunas;
     const bool byDocument = !ANFePedido.isEmpty();
     ProductQuery query;
-    query.lines << padded(QStringLiteral("SELECT %1 AS CODIGO, %2 AS GTIN, %3 AS DESCRICAO, %4 AS UND,")
-                              .arg(c.select(QStringLiteral("P.COD_PROD")), c.select(QStringLiteral("P.EAN13")),
-                                   c.select(QStringLiteral("DESC_PROD")), c.select(QStringLiteral("P.UND_VENDA"))),
-                          90)
+    query.lines << firebirdFirstLine(c, 90)
                 << padded(QStringLiteral("%1 AS CATEGORIA, E.VAL_VENDA AS VALOR_VENDA, E.VALOR_ATACADO, 0 AS SELECIONADO,")
                               .arg(c.select(QStringLiteral("G.DESC_GRUPO"))),
                           90)
@@ -96,9 +104,7 @@ ProductQuery ProductQueryBuilder::doPreparaSQLBexor(const QString &APesquisa, co
     if (byDocument)
         query.lines << padded(QStringLiteral("INNER JOIN MOVIMENTO_ESTOQUE ME ON ME.COD_PROD = P.COD_PROD"), 59);
     query.lines << QStringLiteral("WHERE 1=1");
-    if (!APesquisa.isEmpty())
-        appendSearch(query, APesquisa, c.compare(QStringLiteral("P.COD_PROD")), c.compare(QStringLiteral("DESC_PROD")),
-                     c.compare(QStringLiteral("P.EAN13")), true);
+    appendFirebirdSearch(query, APesquisa, c);
     if (byDocument) {
         query.lines << QStringLiteral(" AND %1 = 'ENTRADA' AND %2 = %3")
                            .arg(c.compare(QStringLiteral("ME.TIPO_MOVIMENTACAO")),

@@ -3,7 +3,6 @@
 // current row moves, and the area looks as it should (a PNG grab is written for review).
 #include "CompanionFolder.h"
 #include "TestDatabases.h"
-#include "FixtureDatabase.h"
 #include "catalogue/CalcEdit.h"
 #include "catalogue/ConexaoSetup.h"
 #include "catalogue/ProductArea.h"
@@ -314,12 +313,7 @@ void TestProductArea::screenshotWithSearchAndTicks()
     // A realistic catalogue of its own, so the picture looks like a shop's.
     QTemporaryDir dir;
     const TestDbParams params = TestDatabases::createEmbedded(dir.filePath(QStringLiteral("DEMO.FDB")),
-                                                              FixtureHost::Bexor, TestDatabases::Content::Empty);
-    {
-        DbConnection filler;
-        params.applyTo(filler);
-        FixtureDatabase::fill(filler, FixtureHost::Bexor, SampleCatalogue::generatedProducts(400));
-    }
+                                                              FixtureHost::Bexor, SampleCatalogue::generatedProducts(400));
     CompanionFolder folder(params);
     DbConnection conexao;
     ConexaoSetup::doConfiguraConexao(conexao);
