@@ -11,7 +11,7 @@ class BarcodeView : public ObjectView
 {
   public:
     using ObjectView::ObjectView;
-    bool is2D() const { return kind() == ObjectKind::Barcode2D; }
+    bool is2D() const { return kind() == ElementKind::Barcode2D; }
     QString barType() const { return text(QStringLiteral("BarType"), QStringLiteral("bcCode39")); }
     QString expression() const { return text(QStringLiteral("Expression")); }
     QString designText() const; // Text, or the decoded HexData of 2D codes

@@ -7,31 +7,31 @@
 namespace report
 {
 
-ObjectKind ObjectView::kindOf(const QString &cls)
+ElementKind ObjectView::kindOf(const QString &cls)
 {
-    static const QHash<QString, ObjectKind> kinds = {
-        {QStringLiteral("TfrxReport"), ObjectKind::Report},
-        {QStringLiteral("inherited"), ObjectKind::Report},
-        {QStringLiteral("TfrxDataPage"), ObjectKind::DataPage},
-        {QStringLiteral("TfrxReportPage"), ObjectKind::Page},
-        {QStringLiteral("TfrxMemoView"), ObjectKind::Memo},
-        {QStringLiteral("TfrxSysMemoView"), ObjectKind::Memo},
-        {QStringLiteral("TfrxDMPMemoView"), ObjectKind::Memo},
-        {QStringLiteral("TfrxBarCodeView"), ObjectKind::Barcode},
-        {QStringLiteral("TfrxBarcode2DView"), ObjectKind::Barcode2D},
-        {QStringLiteral("TfrxPictureView"), ObjectKind::Picture},
-        {QStringLiteral("TfrxLineView"), ObjectKind::Line},
-        {QStringLiteral("TfrxShapeView"), ObjectKind::Shape},
-        {QStringLiteral("TfrxGradientView"), ObjectKind::Gradient},
-        {QStringLiteral("TfrxCheckBoxView"), ObjectKind::CheckBox},
-        {QStringLiteral("TfrxSubreport"), ObjectKind::Subreport},
-        {QStringLiteral("TfrxRichView"), ObjectKind::Unsupported},
-        {QStringLiteral("TfrxChartView"), ObjectKind::Unsupported},
-        {QStringLiteral("TfrxOLEView"), ObjectKind::Unsupported},
-        {QStringLiteral("TfrxCrossView"), ObjectKind::Unsupported},
-        {QStringLiteral("TfrxDBCrossView"), ObjectKind::Unsupported},
-        {QStringLiteral("TfrxTableObject"), ObjectKind::Unsupported},
-        {QStringLiteral("TfrxMapView"), ObjectKind::Unsupported},
+    static const QHash<QString, ElementKind> kinds = {
+        {QStringLiteral("TfrxReport"), ElementKind::Report},
+        {QStringLiteral("inherited"), ElementKind::Report},
+        {QStringLiteral("TfrxDataPage"), ElementKind::DataPage},
+        {QStringLiteral("TfrxReportPage"), ElementKind::Page},
+        {QStringLiteral("TfrxMemoView"), ElementKind::Memo},
+        {QStringLiteral("TfrxSysMemoView"), ElementKind::Memo},
+        {QStringLiteral("TfrxDMPMemoView"), ElementKind::Memo},
+        {QStringLiteral("TfrxBarCodeView"), ElementKind::Barcode},
+        {QStringLiteral("TfrxBarcode2DView"), ElementKind::Barcode2D},
+        {QStringLiteral("TfrxPictureView"), ElementKind::Picture},
+        {QStringLiteral("TfrxLineView"), ElementKind::Line},
+        {QStringLiteral("TfrxShapeView"), ElementKind::Shape},
+        {QStringLiteral("TfrxGradientView"), ElementKind::Gradient},
+        {QStringLiteral("TfrxCheckBoxView"), ElementKind::CheckBox},
+        {QStringLiteral("TfrxSubreport"), ElementKind::Subreport},
+        {QStringLiteral("TfrxRichView"), ElementKind::Unsupported},
+        {QStringLiteral("TfrxChartView"), ElementKind::Unsupported},
+        {QStringLiteral("TfrxOLEView"), ElementKind::Unsupported},
+        {QStringLiteral("TfrxCrossView"), ElementKind::Unsupported},
+        {QStringLiteral("TfrxDBCrossView"), ElementKind::Unsupported},
+        {QStringLiteral("TfrxTableObject"), ElementKind::Unsupported},
+        {QStringLiteral("TfrxMapView"), ElementKind::Unsupported},
     };
     const auto it = kinds.constFind(cls);
     if (it != kinds.constEnd())
@@ -43,10 +43,10 @@ ObjectKind ObjectView::kindOf(const QString &cls)
     if (cls.startsWith(QLatin1String("Tfrx")))
         for (const auto &s : bandSuffixes)
             if (cls.endsWith(s))
-                return ObjectKind::Band;
+                return ElementKind::Band;
     if (cls.startsWith(QLatin1String("Tfrx")) && cls.endsWith(QLatin1String("View")))
-        return ObjectKind::Unsupported;
-    return ObjectKind::Other;
+        return ElementKind::Unsupported;
+    return ElementKind::Other;
 }
 
 double ObjectView::number(const QString &attr, double fallback) const
@@ -85,7 +85,7 @@ const ReportElement *ObjectView::fontSource() const
         const bool inherits = Units::parseBool(e->attribute(QStringLiteral("ParentFont")), !own);
         if (own && !inherits)
             return e;
-        if (kindOf(e->className()) == ObjectKind::Page)
+        if (kindOf(e->className()) == ElementKind::Page)
             return own ? e : nullptr;
     }
     return nullptr;

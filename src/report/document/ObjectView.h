@@ -12,7 +12,7 @@ namespace report
 {
 
 // What a layout element is, from its class name.
-enum class ObjectKind {
+enum class ElementKind {
     Report,
     DataPage,
     Page,
@@ -57,8 +57,8 @@ class ObjectView
     explicit ObjectView(const ReportElement &element) : m_e(&element) {}
     const ReportElement &element() const { return *m_e; }
 
-    static ObjectKind kindOf(const QString &className);
-    ObjectKind kind() const { return kindOf(m_e->className()); }
+    static ElementKind kindOf(const QString &className);
+    ElementKind kind() const { return kindOf(m_e->className()); }
     QString name() const { return m_e->name(); }
 
     // Typed attribute access with defaults.

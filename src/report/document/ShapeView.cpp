@@ -25,7 +25,7 @@ QColor ShapeView::lineColor() const
 {
     if (element().hasAttribute(QStringLiteral("Frame.Color")))
         return color(QStringLiteral("Frame.Color"), Qt::black);
-    if (kind() == ObjectKind::Line && element().hasAttribute(QStringLiteral("Color")))
+    if (kind() == ElementKind::Line && element().hasAttribute(QStringLiteral("Color")))
         return color(QStringLiteral("Color"), Qt::black);
     return Qt::black;
 }

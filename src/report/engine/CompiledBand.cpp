@@ -88,15 +88,15 @@ PreparedObject CompiledObject::prepare(const QPointF &origin, double bandWidth, 
     out.source = element;
     out.rect = placed(origin, bandWidth, bandHeight);
     switch (kind) {
-    case ObjectKind::Memo:
+    case ElementKind::Memo:
         if (fieldDataset >= 0 && text.parts().empty())
             out.text = formatter.display(context.fieldValue(fieldDataset, field), format, hideZeros,
                                          context.isCurrencyField(fieldDataset, field));
         else
             out.text = text.render(context, formatter, format, hideZeros);
         break;
-    case ObjectKind::Barcode:
-    case ObjectKind::Barcode2D:
+    case ElementKind::Barcode:
+    case ElementKind::Barcode2D:
         if (fieldDataset >= 0)
             out.text = BuiltinFunctions::text(context.fieldValue(fieldDataset, field), formatter);
         else if (value)
@@ -106,7 +106,7 @@ PreparedObject CompiledObject::prepare(const QPointF &origin, double bandWidth, 
         else
             out.text = constant;
         break;
-    case ObjectKind::Picture:
+    case ElementKind::Picture:
         if (fieldDataset >= 0) {
             const QVariant v = context.fieldValue(fieldDataset, field);
             if (v.typeId() == QMetaType::QByteArray && !v.toByteArray().isEmpty())
@@ -135,7 +135,7 @@ CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportEle
         o.fieldDataset = context.datasetIndex(datasetName);
         o.field = field;
     }
-    if (o.kind == ObjectKind::Memo) {
+    if (o.kind == ElementKind::Memo) {
         const MemoView memo(*object);
         o.text = TextTemplate::compile(memo.memoText(), context, memo.expressionDelimiters(),
                                        memo.allowExpressions());
@@ -144,7 +144,7 @@ CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportEle
         o.hideZeros = memo.hideZeros();
         if (!memo.memoText().isEmpty())
             o.fieldDataset = -1; // the text is what prints; DataField only records where it came from
-    } else if (o.kind == ObjectKind::Barcode || o.kind == ObjectKind::Barcode2D) {
+    } else if (o.kind == ElementKind::Barcode || o.kind == ElementKind::Barcode2D) {
         const BarcodeView barcode(*object);
         if (o.fieldDataset < 0)
             o.value = compileBare(barcode.expression(), owner, context, problems);
@@ -190,8 +190,8 @@ CompiledBand CompiledBand::compile(const std::shared_ptr<const ReportElement> &b
     if (b.type == BandView::Type::GroupHeader)
         b.condition = compileBare(view.condition(), b.name, context, problems);
     for (const auto &child : band->children()) {
-        const ObjectKind kind = ObjectView::kindOf(child->className());
-        if (kind == ObjectKind::Other || kind == ObjectKind::Band || kind == ObjectKind::Page)
+        const ElementKind kind = ObjectView::kindOf(child->className());
+        if (kind == ElementKind::Other || kind == ElementKind::Band || kind == ElementKind::Page)
             continue;
         if (!ObjectView(*child).isVisible())
             continue;

@@ -13,7 +13,7 @@ namespace report
 struct CompiledObject {
     enum class Align { None, Left, Right, Center, Width, Bottom, Client };
     std::shared_ptr<const ReportElement> element;
-    ObjectKind kind = ObjectKind::Other;
+    ElementKind kind = ElementKind::Other;
     QRectF rect; // relative to the band (or the printable area for objects on the page)
     Align align = Align::None;
     TextTemplate text;

@@ -81,7 +81,7 @@ void guessClasses(ReportElement &e, int depth)
                                                              : QStringLiteral("TfrxReportPage"));
         } else if (depth == 2) {
             const QString cls = QStringLiteral("Tfrx") + base;
-            if (ObjectView::kindOf(cls) == ObjectKind::Band)
+            if (ObjectView::kindOf(cls) == ElementKind::Band)
                 e.setClassName(cls);
         }
     }

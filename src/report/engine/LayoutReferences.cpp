@@ -57,17 +57,17 @@ class Collector
     void walk(const ReportElement &e)
     {
         const ObjectView view(e);
-        const ObjectKind kind = view.kind();
-        if (kind != ObjectKind::Report && kind != ObjectKind::Other) {
+        const ElementKind kind = view.kind();
+        if (kind != ElementKind::Report && kind != ElementKind::Other) {
             const QString ds = view.text(QStringLiteral("DataSetName"));
             dataset(ds);
             field(ds, view.dataField());
             expression(view.text(QStringLiteral("Filter")));
             expression(view.text(QStringLiteral("Condition")));
         }
-        if (kind == ObjectKind::Memo)
+        if (kind == ElementKind::Memo)
             text(MemoView(e).memoText());
-        if (kind == ObjectKind::Barcode || kind == ObjectKind::Barcode2D) {
+        if (kind == ElementKind::Barcode || kind == ElementKind::Barcode2D) {
             const BarcodeView barcode(e);
             expression(barcode.expression());
             const QString t = barcode.designText();

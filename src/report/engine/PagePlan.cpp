@@ -28,10 +28,10 @@ PagePlan PagePlan::compile(const std::shared_ptr<const ReportElement> &page, Eng
 
     std::vector<std::shared_ptr<const ReportElement>> bandElements;
     for (const auto &child : page->children()) {
-        const ObjectKind kind = ObjectView::kindOf(child->className());
-        if (kind == ObjectKind::Band)
+        const ElementKind kind = ObjectView::kindOf(child->className());
+        if (kind == ElementKind::Band)
             bandElements.push_back(child);
-        else if (kind != ObjectKind::Other && kind != ObjectKind::Page && ObjectView(*child).isVisible())
+        else if (kind != ElementKind::Other && kind != ElementKind::Page && ObjectView(*child).isVisible())
             plan.pageObjects.push_back(CompiledBand::compileObject(child, context, problems));
     }
     // Bands are associated by their design order, top to bottom.

@@ -156,7 +156,7 @@ int ReportEngine::run(PreparedReport *output, int totalPages, QStringList *probl
     const ValueFormatter formatter;
     int pageNumber = 0;
     for (const auto &child : m_root->children()) {
-        if (ObjectView::kindOf(child->className()) != ObjectKind::Page)
+        if (ObjectView::kindOf(child->className()) != ElementKind::Page)
             continue;
         if (!ObjectView(*child).isVisible())
             continue;
@@ -201,7 +201,7 @@ bool ReportEngine::prepare(PreparedReport &output)
         EngineContext probe(m_datasets, LayoutDeclarations::variables(*m_root));
         QStringList ignored;
         for (const auto &child : m_root->children())
-            if (ObjectView::kindOf(child->className()) == ObjectKind::Page &&
+            if (ObjectView::kindOf(child->className()) == ElementKind::Page &&
                 PagePlan::compile(child, probe, &ignored).usesSystemVariable(SystemVariable::TotalPages))
                 needsTotal = true;
     }

@@ -265,7 +265,7 @@ void TestLayoutDocuments::embeddedPictureDecodes()
     QVERIFY(root);
     int decoded = 0;
     std::function<void(const ReportElement &)> walk = [&](const ReportElement &e) {
-        if (ObjectView::kindOf(e.className()) == ObjectKind::Picture && e.hasAttribute("Picture.PropData")) {
+        if (ObjectView::kindOf(e.className()) == ElementKind::Picture && e.hasAttribute("Picture.PropData")) {
             const auto image = PictureView(e).embeddedImage();
             QCOMPARE(image.graphicClass, QStringLiteral("TJPEGImage"));
             QVERIFY(!QImage::fromData(image.bytes).isNull());
