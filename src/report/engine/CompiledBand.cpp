@@ -189,6 +189,7 @@ CompiledBand CompiledBand::compile(const std::shared_ptr<const ReportElement> &b
     b.filter = compileBare(view.filter(), b.name, context, problems);
     if (b.type == BandView::Type::GroupHeader)
         b.condition = compileBare(view.condition(), b.name, context, problems);
+    const int firstAggregate = context.aggregateCount();
     for (const auto &child : band->children()) {
         const ElementKind kind = ObjectView::kindOf(child->className());
         if (kind == ElementKind::Other || kind == ElementKind::Band || kind == ElementKind::Page)
@@ -197,6 +198,8 @@ CompiledBand CompiledBand::compile(const std::shared_ptr<const ReportElement> &b
             continue;
         b.objects.push_back(compileObject(child, context, problems));
     }
+    for (int a = firstAggregate; a < context.aggregateCount(); ++a)
+        b.aggregates.push_back(a);
     return b;
 }
 

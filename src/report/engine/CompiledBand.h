@@ -54,6 +54,7 @@ struct CompiledBand {
     std::shared_ptr<const Expression> condition;
     const CompiledBand *child = nullptr;
     std::vector<CompiledObject> objects;
+    std::vector<int> aggregates; // shown by this band's objects: restarted after it prints
 
     // Compiles `band`; problems go to `problems` (Portuguese).
     static CompiledBand compile(const std::shared_ptr<const ReportElement> &band, EngineContext &context,

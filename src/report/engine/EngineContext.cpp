@@ -1,5 +1,7 @@
 #include "report/engine/EngineContext.h"
 
+#include "report/script/ValueFormatter.h"
+
 namespace report
 {
 
@@ -26,6 +28,49 @@ int EngineContext::variableIndex(const QString &name) const
         if (m_variables[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+int EngineContext::aggregateIndex(const QString &function, const QString &argument, const QString &band) const
+{
+    Aggregate a;
+    a.function = function;
+    a.band = band;
+    if (!argument.isEmpty())
+        a.argument = std::make_shared<Expression>(Expression::compile(argument, *this));
+    m_aggregates.push_back(std::move(a));
+    return int(m_aggregates.size() - 1);
+}
+
+QVariant EngineContext::aggregateValue(int aggregate)
+{
+    if (aggregate < 0 || size_t(aggregate) >= m_aggregates.size())
+        return {};
+    const Aggregate &a = m_aggregates[size_t(aggregate)];
+    if (a.function == QLatin1String("COUNT"))
+        return a.count;
+    if (a.function == QLatin1String("AVG"))
+        return a.count ? a.sum / double(a.count) : 0.0;
+    return a.sum;
+}
+
+void EngineContext::accumulate(const QString &band)
+{
+    for (auto &a : m_aggregates) {
+        if (a.band.compare(band, Qt::CaseInsensitive) != 0)
+            continue;
+        ++a.count;
+        double value = 0;
+        if (a.argument && ValueFormatter::toNumber(a.argument->evaluate(*this), &value))
+            a.sum += value;
+    }
+}
+
+void EngineContext::resetAggregates(const std::vector<int> &aggregates)
+{
+    for (const int i : aggregates) {
+        m_aggregates[size_t(i)].sum = 0;
+        m_aggregates[size_t(i)].count = 0;
+    }
 }
 
 QVariant EngineContext::fieldValue(int dataset, const QString &field)

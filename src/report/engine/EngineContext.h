@@ -21,12 +21,20 @@ class EngineContext : public ExpressionScope, public EvaluationContext
     // ExpressionScope
     int datasetIndex(const QString &userName) const override;
     int variableIndex(const QString &name) const override;
+    int aggregateIndex(const QString &function, const QString &argument, const QString &band) const override;
 
     // EvaluationContext
     QVariant fieldValue(int dataset, const QString &field) override;
     QVariant variableValue(int variable) override;
     QVariant systemValue(SystemVariable variable) override;
     bool isCurrencyField(int dataset, const QString &field) override;
+    QVariant aggregateValue(int aggregate) override;
+
+    // Aggregates: every record of data band `band` adds to those that name it; a band that
+    // shows aggregates starts them again after it is printed (group footers, page footers).
+    void accumulate(const QString &band);
+    void resetAggregates(const std::vector<int> &aggregates);
+    int aggregateCount() const { return int(m_aggregates.size()); }
 
     ReportDataset *dataset(int index) const { return m_datasets[size_t(index)]; }
     void setRow(int dataset, int row) { m_rows[size_t(dataset)] = row; }
@@ -47,6 +55,14 @@ class EngineContext : public ExpressionScope, public EvaluationContext
     QList<VariableDeclaration> m_variables;
     std::vector<std::unique_ptr<Expression>> m_variableExpressions;
     std::vector<bool> m_evaluating;
+    struct Aggregate {
+        QString function;
+        QString band;
+        std::shared_ptr<const Expression> argument;
+        double sum = 0;
+        qint64 count = 0;
+    };
+    mutable std::vector<Aggregate> m_aggregates;
     mutable QSet<QString> m_missing;
     QStringList m_variableErrors;
     int m_page = 1;

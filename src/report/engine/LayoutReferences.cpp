@@ -18,6 +18,7 @@ class AcceptingScope : public ExpressionScope
   public:
     int datasetIndex(const QString &) const override { return 0; }
     int variableIndex(const QString &) const override { return 0; }
+    int aggregateIndex(const QString &, const QString &, const QString &) const override { return 0; }
 };
 
 class Collector

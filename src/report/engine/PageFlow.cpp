@@ -28,6 +28,9 @@ void PageFlow::placeBand(const CompiledBand &band, double x, double y, double wi
     }
     for (const auto &o : band.objects)
         m_page.objects.push_back(o.prepare(origin, width, band.height, m_context, m_formatter));
+    // Totals shown in footers start again after them; in a data band they run on.
+    if (!band.aggregates.empty() && band.type != BandView::Type::MasterData)
+        m_context.resetAggregates(band.aggregates);
 }
 
 double PageFlow::emitStack(const CompiledBand &band, double x, double y, double width)

@@ -77,6 +77,7 @@ class SectionRunner
                 m_flow.printInColumn(*m_s.groupHeaders[g]);
             if (master.startNewPage && m_flow.hasDataOnPage() && printed > 0)
                 m_flow.newPage();
+            m_context.accumulate(master.name);
             if (master.columns > 1)
                 m_flow.printCell(master);
             else

@@ -50,7 +50,9 @@ enum Fn {
     FormatMaskText,
     StrToDate,
     VarToStr,
-    IsNull
+    IsNull,
+    EncodeDate,
+    EncodeTime
 };
 
 struct Spec {
@@ -103,6 +105,8 @@ const QHash<QString, Spec> &table()
         {QStringLiteral("strtodate"), {StrToDate, 1, 1}},
         {QStringLiteral("vartostr"), {VarToStr, 1, 1}},
         {QStringLiteral("isnull"), {IsNull, 1, 1}},
+        {QStringLiteral("encodedate"), {EncodeDate, 3, 3}},
+        {QStringLiteral("encodetime"), {EncodeTime, 4, 4}},
     };
     return t;
 }
@@ -171,8 +175,7 @@ bool BuiltinFunctions::isIif(int function)
 bool BuiltinFunctions::isAggregate(const QString &name)
 {
     static const QStringList aggregates = {QStringLiteral("sum"), QStringLiteral("count"),
-                                           QStringLiteral("avg"), QStringLiteral("min"),
-                                           QStringLiteral("max")};
+                                           QStringLiteral("avg")};
     return aggregates.contains(name.toLower());
 }
 
@@ -320,6 +323,10 @@ QVariant BuiltinFunctions::call(int function, const QVariantList &a, const Value
         return s(0);
     case IsNull:
         return a.value(0).isNull();
+    case EncodeDate:
+        return QDate(int(n(0)), int(n(1)), int(n(2)));
+    case EncodeTime:
+        return QTime(int(n(0)), int(n(1)), int(n(2)), int(n(3)));
     }
     return {};
 }

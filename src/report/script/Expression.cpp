@@ -153,6 +153,8 @@ QVariant evaluateNode(const Node &n, EvaluationContext &ctx)
             args.append(evaluateNode(*a, ctx));
         return BuiltinFunctions::call(n.index, args, formatter());
     }
+    case Node::Kind::Aggregate:
+        return ctx.aggregateValue(n.index);
     case Node::Kind::Set: {
         QVariantList items;
         for (const auto &a : n.args)

@@ -20,6 +20,15 @@ class ExpressionScope
     virtual ~ExpressionScope() = default;
     virtual int datasetIndex(const QString &userName) const = 0; // -1 when unknown
     virtual int variableIndex(const QString &name) const = 0;    // -1 when unknown
+    // SUM/COUNT/AVG over the records of a data band: a number for the evaluation context's
+    // aggregateValue(), or -1 when aggregates are not available.
+    virtual int aggregateIndex(const QString &function, const QString &argument, const QString &band) const
+    {
+        Q_UNUSED(function);
+        Q_UNUSED(argument);
+        Q_UNUSED(band);
+        return -1;
+    }
 };
 
 // What an expression reads while it is evaluated, per record.
@@ -30,6 +39,11 @@ class EvaluationContext
     virtual QVariant fieldValue(int dataset, const QString &field) = 0;
     virtual QVariant variableValue(int variable) = 0;
     virtual QVariant systemValue(SystemVariable variable) = 0;
+    virtual QVariant aggregateValue(int aggregate)
+    {
+        Q_UNUSED(aggregate);
+        return {};
+    }
     virtual bool isCurrencyField(int dataset, const QString &field)
     {
         Q_UNUSED(dataset);

@@ -7,7 +7,7 @@ namespace report
 
 // A node of a compiled expression tree (shared by the parser and the evaluator).
 struct Expression::Node {
-    enum class Kind { Constant, Field, Variable, System, Unary, Binary, Call, Set };
+    enum class Kind { Constant, Field, Variable, System, Unary, Binary, Call, Aggregate, Set };
     Kind kind = Kind::Constant;
     QVariant value; // Constant
     int index = -1; // dataset, variable, system variable or function number

@@ -321,6 +321,38 @@ ExpressionParser::NodePtr ExpressionParser::reference(const QString &text)
     return fail(QStringLiteral("variável desconhecida <%1>").arg(name));
 }
 
+// SUM(<expression>, BandName[, flags]), AVG(...) and COUNT(BandName[, flags]).
+ExpressionParser::NodePtr ExpressionParser::aggregate(const QString &function)
+{
+    auto node = std::make_shared<Expression::Node>();
+    node->kind = Expression::Node::Kind::Aggregate;
+    node->name = function.toUpper();
+    QString argument;
+    if (node->name != QLatin1String("COUNT")) {
+        skipSpaces();
+        const qsizetype start = m_pos;
+        NodePtr value = expression();
+        if (!value)
+            return nullptr;
+        argument = m_s.mid(start, m_pos - start).trimmed();
+        node->args.push_back(value);
+        if (!acceptSymbol(QStringLiteral(",")))
+            return fail(QStringLiteral("%1 precisa do nome da banda de dados").arg(function));
+    }
+    const QString band = readWord();
+    if (band.isEmpty())
+        return fail(QStringLiteral("%1 precisa do nome da banda de dados").arg(function));
+    while (acceptSymbol(QStringLiteral(","))) // flags (count invisible bands, running total): not used
+        if (!expression())
+            return nullptr;
+    if (!acceptSymbol(QStringLiteral(")")))
+        return fail(QStringLiteral("falta \")\" em %1").arg(function));
+    node->index = m_scope.aggregateIndex(node->name, argument, band);
+    if (node->index < 0)
+        return fail(QStringLiteral("a função de agregação %1 não é suportada aqui").arg(function));
+    return node;
+}
+
 ExpressionParser::NodePtr ExpressionParser::identifier()
 {
     // A dataset field without angle brackets: frxDados."DESCRICAO" (the name may hold blanks).
@@ -347,6 +379,8 @@ ExpressionParser::NodePtr ExpressionParser::identifier()
         node->value = QVariant();
         return node;
     }
+    if (BuiltinFunctions::isAggregate(word) && acceptSymbol(QStringLiteral("(")))
+        return aggregate(word);
     const int function = BuiltinFunctions::lookup(word);
     if (function >= 0) {
         node->kind = Expression::Node::Kind::Call;

@@ -24,6 +24,7 @@ class ExpressionParser
     NodePtr factor();
     NodePtr reference(const QString &text);
     NodePtr identifier();
+    NodePtr aggregate(const QString &function);
     NodePtr fail(const QString &why);
 
     void skipSpaces();

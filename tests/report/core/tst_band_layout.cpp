@@ -118,6 +118,7 @@ class TestBandLayout : public QObject
     void pageColumnsFillDownThenAcross();
     void titleHeadersFootersAndSummary();
     void groupsAndChildBands();
+    void aggregatesPerGroupAndReport();
     void rowCountFilterVisibleStartNewPage();
     void objectsOnThePageRepeat();
     void barcodeValues();
@@ -243,6 +244,28 @@ void TestBandLayout::groupsAndChildBands()
     const auto rows = p.named(0, "Dm");
     const auto children = p.named(0, "Cm");
     QVERIFY(near(children[0].rect.top(), rows[0].rect.top() + 10 * mm));
+}
+
+void TestBandLayout::aggregatesPerGroupAndReport()
+{
+    // Groups follow the rows as given: codes 1..5 in groups A, A, B, A, A make three groups.
+    const QString bands =
+        band("TfrxGroupHeader", "GH", 10, 10 * mm, "Condition=\"frxDados.&#34;GRUPO&#34;\"", {}) +
+        band("TfrxMasterData", "MD", 50, 10 * mm, "DataSetName=\"frxDados\"",
+             memo("Running", "[SUM(<frxDados.\"CODIGO\">, MD)]")) +
+        band("TfrxGroupFooter", "GF", 100, 10 * mm, {},
+             memo("GroupSum", "[SUM(<frxDados.\"CODIGO\">, MD)]/[COUNT(MD)]")) +
+        band("TfrxReportSummary", "S", 150, 10 * mm, {},
+             memo("Total", "[SUM(<frxDados.\"CODIGO\"> * 2, MD) #n%2.2n] [AVG(<frxDados.\"CODIGO\">, MD)]"));
+    auto ds = products(5, {"A", "A", "B"}); // groups A A B A A
+    const Prepared p = prepare(layout(bands), {ds.get()});
+    QCOMPARE(int(p.pages.size()), 1);
+    QStringList sums;
+    for (const auto &o : p.named(0, "GroupSum"))
+        sums.append(o.text);
+    QCOMPARE(sums, QStringList({"3/2", "3/1", "9/2"}));
+    QCOMPARE(p.named(0, "Running")[1].text, QStringLiteral("3")); // includes its own record
+    QCOMPARE(p.named(0, "Total")[0].text, QStringLiteral("30,00 3"));
 }
 
 void TestBandLayout::rowCountFilterVisibleStartNewPage()

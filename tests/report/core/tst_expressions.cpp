@@ -139,6 +139,8 @@ void TestExpressions::templates_data()
                                    << "a/b/c";
     QTest::newRow("Format") << "[Format('%s: %2.2n', ['Total', 1234.5])]"
                             << "Total: 1.234,50";
+    QTest::newRow("EncodeDate") << "[FormatDateTime('dd/mm/yyyy', EncodeDate(2026, 2, 28))]"
+                                << "28/02/2026";
     QTest::newRow("nested IIF lazily") << "[IIF(1 = 1, 'ok', 1 div 0)]"
                                        << "ok";
     QTest::newRow("FormatMaskText") << "[FormatMaskText('00000\\-000;0;_', '01310100')]"
@@ -175,8 +177,8 @@ void TestExpressions::compileErrors_data()
                                  << "argumentos";
     QTest::newRow("incomplete") << "[1 +]"
                                 << "incompleta";
-    QTest::newRow("aggregate") << "[SUM(<frxDados.\"QTDE\">, MasterData1)]"
-                               << "SUM";
+    QTest::newRow("aggregate without band") << "[SUM(<frxDados.\"QTDE\">)]"
+                                            << "banda";
 }
 
 void TestExpressions::compileErrors()
