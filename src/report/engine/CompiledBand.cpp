@@ -128,6 +128,7 @@ CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportEle
     o.kind = view.kind();
     o.rect = view.rect();
     o.align = alignOf(view.text(QStringLiteral("Align")));
+    o.shifts = view.text(QStringLiteral("ShiftMode")) != QLatin1String("smDontShift");
     const QString owner = view.name().isEmpty() ? object->className() : view.name();
     const QString datasetName = view.dataSetName();
     const QString field = view.dataField();
@@ -141,6 +142,13 @@ CompiledObject CompiledBand::compileObject(const std::shared_ptr<const ReportEle
                                        memo.allowExpressions());
         noteErrors(owner, o.text.errors(), problems);
         o.format = memo.displayFormat();
+        o.stretches = memo.stretchMode() != QLatin1String("smDontStretch");
+        if (o.stretches) {
+            o.font = memo.font();
+            o.gapX = memo.gapX();
+            o.gapY = memo.gapY();
+            o.wordWrap = memo.wordWrap();
+        }
         o.hideZeros = memo.hideZeros();
         if (!memo.memoText().isEmpty())
             o.fieldDataset = -1; // the text is what prints; DataField only records where it came from
@@ -179,6 +187,7 @@ CompiledBand CompiledBand::compile(const std::shared_ptr<const ReportElement> &b
     b.printOnFirstPage = view.printOnFirstPage();
     b.printOnLastPage = view.printOnLastPage();
     b.drawsItself = view.fillColor().isValid() || view.frame().any();
+    b.stretched = view.stretched();
     b.columns = view.columns();
     b.columnGap = view.columnGap();
     b.columnWidth = view.columnWidth() > 0 ? view.columnWidth() : b.width / b.columns;

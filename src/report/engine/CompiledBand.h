@@ -23,6 +23,13 @@ struct CompiledObject {
     int fieldDataset = -1;                   // DataField of barcodes, pictures and memos without text
     QString field;
     QString constant; // barcode text without expressions
+    // Memos that grow with their text in a stretched band (StretchMode), and whether
+    // objects below them move down (ShiftMode).
+    bool stretches = false;
+    bool shifts = true;
+    QFont font;
+    double gapX = 2, gapY = 1;
+    bool wordWrap = true;
 
     QRectF placed(const QPointF &origin, double bandWidth, double bandHeight) const;
     PreparedObject prepare(const QPointF &origin, double bandWidth, double bandHeight, EngineContext &context,
@@ -44,6 +51,7 @@ struct CompiledBand {
     bool printOnFirstPage = true;
     bool printOnLastPage = true;
     bool drawsItself = false; // has a fill or frame of its own
+    bool stretched = false;   // grows with memos whose text needs more room
     int columns = 1;
     double columnWidth = 0;
     double columnGap = 0;
@@ -62,6 +70,7 @@ struct CompiledBand {
     static CompiledObject compileObject(const std::shared_ptr<const ReportElement> &object,
                                         EngineContext &context, QStringList *problems);
     bool usesSystemVariable(SystemVariable v) const;
+    bool stretchesInStack() const { return stretched || (child && child->stretchesInStack()); }
 };
 
 } // namespace report

@@ -34,9 +34,24 @@ class PageFlow
     void setOnBreak(std::function<void()> callback) { m_onBreak = std::move(callback); }
 
   private:
+    // A band and its child bands with their objects prepared for the current record,
+    // relative to the stack's top-left; heights grown by stretching memos.
+    struct LaidOut {
+        const CompiledBand *band;
+        std::vector<PreparedObject> objects;
+        double width;
+        double height;
+    };
+    using Stack = std::vector<LaidOut>;
+    Stack layoutStack(const CompiledBand &band, double width);
+    static double heightOf(const Stack &stack);
+    double placeStack(Stack &stack, double x, double y);
+    // Lays out, makes room (breaking the column or page when needed), and places.
+    double printStack(const CompiledBand &band, double x, double width, bool keepRowTop, bool inColumn);
+
+    double stretch(const CompiledBand &band, std::vector<PreparedObject> &objects) const;
     double stackHeight(const CompiledBand &band) const; // the band and its child bands
     double emitStack(const CompiledBand &band, double x, double y, double width);
-    void placeBand(const CompiledBand &band, double x, double y, double width);
     void ensureSpace(double height);
     void beginPage();
     void endPage();

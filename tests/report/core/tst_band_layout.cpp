@@ -42,7 +42,8 @@ QString memo(const QString &name, const QString &text, double left = 0, double t
 {
     return QStringLiteral(
                "<TfrxMemoView Name=\"%1\" Left=\"%2\" Top=\"%3\" Width=\"%4\" Height=\"%5\" %6 Text=\"%7\"/>")
-        .arg(name, num(left), num(top), num(width), num(height), extra, text.toHtmlEscaped());
+        .arg(name, num(left), num(top), num(width), num(height), extra,
+             text.toHtmlEscaped().replace("\r", "&#13;").replace("\n", "&#10;"));
 }
 
 QString band(const QString &cls, const QString &name, double top, double height, const QString &attributes,
@@ -123,6 +124,7 @@ class TestBandLayout : public QObject
     void objectsOnThePageRepeat();
     void barcodeValues();
     void alignInsideBandColumns();
+    void stretchedBandGrowsWithText();
     void messagesForWhatIsNotRun();
     void inheritedLayoutWithItsParent();
 };
@@ -352,6 +354,26 @@ void TestBandLayout::alignInsideBandColumns()
     const auto right = p.named(0, "Right");
     QVERIFY(near(wide[1].rect.left(), 10 * mm + 210) && near(wide[1].rect.width(), 200));
     QVERIFY(near(right[0].rect.right(), 10 * mm + 200));
+}
+
+void TestBandLayout::stretchedBandGrowsWithText()
+{
+    // Five lines in a memo 20 px high: the memo, the band and what lies below grow with it.
+    const QString bands = band("TfrxMasterData", "MD", 10, 60, "RowCount=\"2\" Stretched=\"True\"",
+                               memo("Long", "um\r\ndois\r\ntrês\r\nquatro\r\ncinco", 0, 10, 200, 20,
+                                    "StretchMode=\"smActualHeight\"") +
+                                   memo("Below", "abaixo", 0, 35, 100, 20) +
+                                   memo("Fixed", "fixo", 120, 35, 50, 20, "ShiftMode=\"smDontShift\""));
+    const Prepared p = prepare(layout(bands));
+    const auto longMemo = p.named(0, "Long");
+    const auto below = p.named(0, "Below");
+    const auto fixed = p.named(0, "Fixed");
+    QCOMPARE(longMemo[0].text.count('\n'), 4);
+    const double growth = longMemo[0].rect.height() - 20;
+    QVERIFY2(growth > 4 * 11, qPrintable(QString::number(growth))); // at least four more 13 px lines
+    QVERIFY(near(below[0].rect.top(), 10 * mm + 35 + growth));
+    QVERIFY(near(fixed[0].rect.top(), 10 * mm + 35));
+    QVERIFY(near(longMemo[1].rect.top(), longMemo[0].rect.top() + 60 + growth)); // the next record
 }
 
 void TestBandLayout::messagesForWhatIsNotRun()
