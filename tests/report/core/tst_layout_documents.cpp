@@ -13,10 +13,13 @@
 #include "report/document/Units.h"
 #include "report/engine/SyntheticDataset.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace report;
@@ -33,6 +36,7 @@ class TestLayoutDocuments : public QObject
     void memoTextOfOldFiles();
     void notALayoutIsRefused_data();
     void notALayoutIsRefused();
+    void problemsAreShownInAMessageBox();
     void unitsAndColours_data();
     void unitsAndColours();
     void fontInheritance();
@@ -199,6 +203,27 @@ void TestLayoutDocuments::notALayoutIsRefused()
     // The report is left with an empty layout that still prepares a blank A4 page.
     QCOMPARE(report.document().className(), QStringLiteral("TfrxReport"));
     QVERIFY(report.prepareReport() || report.preparedPages().pageCount() == 0);
+}
+
+void TestLayoutDocuments::problemsAreShownInAMessageBox()
+{
+    // With messages shown (the application's setting), the engine opens its own box.
+    Report report;
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    QByteArray bytes("not a layout");
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(!report.loadFromStream(in));
+    QCOMPARE(title, QStringLiteral("Tagmira - Relatório"));
+    QVERIFY2(text.startsWith("Erro ao carregar o layout: "), qPrintable(text));
+    QCOMPARE(report.messages(), QStringList{text});
 }
 
 void TestLayoutDocuments::unitsAndColours_data()
