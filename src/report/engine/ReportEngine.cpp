@@ -162,13 +162,21 @@ int ReportEngine::run(PreparedReport *output, int totalPages, QStringList *probl
         if (!ObjectView(*child).isVisible())
             continue;
         const PagePlan plan = PagePlan::compile(child, context, problems);
-        PageFlow flow(plan, context, formatter, output, &pageNumber);
-        flow.start();
-        for (const auto &section : plan.sections)
-            SectionRunner(section, flow, context, problems).run();
-        if (plan.summary)
-            flow.printWide(*plan.summary);
-        flow.finish();
+        // A page bound to a dataset is printed once per record of it.
+        const QString pageData = ObjectView(*child).dataSetName();
+        const int pageDataset = pageData.isEmpty() ? -1 : context.datasetIndex(pageData);
+        const int runs = pageDataset >= 0 ? context.dataset(pageDataset)->recordCount() : 1;
+        for (int record = 0; record < runs; ++record) {
+            if (pageDataset >= 0)
+                context.setRow(pageDataset, record);
+            PageFlow flow(plan, context, formatter, output, &pageNumber);
+            flow.start();
+            for (const auto &section : plan.sections)
+                SectionRunner(section, flow, context, problems).run();
+            if (plan.summary)
+                flow.printWide(*plan.summary);
+            flow.finish();
+        }
     }
     for (const QString &name : context.missingDatasets())
         problems->append(

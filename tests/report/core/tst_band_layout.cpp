@@ -122,6 +122,7 @@ class TestBandLayout : public QObject
     void aggregatesPerGroupAndReport();
     void rowCountFilterVisibleStartNewPage();
     void objectsOnThePageRepeat();
+    void pageBoundToADataset();
     void barcodeValues();
     void alignInsideBandColumns();
     void stretchedBandGrowsWithText();
@@ -314,6 +315,18 @@ void TestBandLayout::objectsOnThePageRepeat()
         QCOMPARE(o[0].text, QStringLiteral("Folha %1").arg(i + 1));
         QVERIFY(near(o[0].rect.top(), 10 * mm + 5)); // page coordinates start inside the margins
     }
+}
+
+void TestBandLayout::pageBoundToADataset()
+{
+    // The whole page runs once per record of its dataset.
+    auto ds = products(3);
+    const Prepared p =
+        prepare(layout(band("TfrxReportTitle", "T", 10, 10 * mm, {}, memo("M", "[frxDados.\"DESCRICAO\"]")),
+                       "PaperWidth=\"100\" PaperHeight=\"50\" DataSetName=\"frxDados\""),
+                {ds.get()});
+    QCOMPARE(int(p.pages.size()), 3);
+    QCOMPARE(p.texts(2), QStringList({"Produto 3"}));
 }
 
 void TestBandLayout::barcodeValues()
