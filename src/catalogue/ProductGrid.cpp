@@ -45,7 +45,7 @@ ProductGrid::ProductGrid(ProductList *list, QWidget *parent)
     setStyleSheet(QStringLiteral("QTableView { color: %1; background: white; selection-background-color: #D6E2F3;"
                                  " selection-color: %1; outline: 0; }"
                                  "QHeaderView::section { background-color: %1; color: white; border: none;"
-                                 " border-right: 1px solid #4A72B0; padding: 4px 6px; }")
+                                 " border-right: 1px solid #4A72B0; padding: 4px 3px; }")
                       .arg(accent));
 
     list->setPendingEditFlush([this] { m_delegate->flushOpenEditor(); });
