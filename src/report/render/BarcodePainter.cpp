@@ -175,15 +175,24 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
         x0 = box.width() - width;
     x0 -= enc->bounds.left() * scale;
 
-    painter.save();
-    painter.translate(rect.center());
-    painter.rotate(-style.rotation);
-    painter.translate(-box.width() / 2, -box.height() / 2);
+    // Drawn in the code's own coordinates (small, repetitive numbers compress well); only
+    // rotated codes save the painter state.
+    const bool transformed = style.rotation != 0;
+    if (transformed) {
+        painter.save();
+        painter.translate(rect.center());
+        painter.rotate(-style.rotation);
+        painter.translate(-box.width() / 2, -box.height() / 2);
+    } else {
+        painter.translate(rect.topLeft());
+    }
+    const QPointF origin(0, 0);
 
     QVector<QRectF> bars;
     bars.reserve(enc->bars.size());
     for (const QRectF &b : enc->bars)
-        bars.append(QRectF(x0 + b.x() * scale, b.y() * scale, b.width() * scale, b.height() * scale));
+        bars.append(QRectF(origin.x() + x0 + b.x() * scale, origin.y() + b.y() * scale, b.width() * scale,
+                           b.height() * scale));
     painter.setPen(Qt::NoPen);
     painter.setBrush(style.barColor);
     painter.drawRects(bars.constData(), int(bars.size()));
@@ -191,23 +200,29 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
     if (!enc->texts.isEmpty()) {
         painter.setFont(style.font.font);
         painter.setPen(style.font.color);
-        const double baseline = barHeight + metrics.ascent();
+        const double baseline = origin.y() + barHeight + metrics.ascent();
         for (const auto &t : enc->texts) {
             const double natural = metrics.horizontalAdvance(t.text);
             const double room = t.width * scale;
             const double squeeze = room > 0 && natural > room ? room / natural : 1.0;
             const double drawn = natural * squeeze;
-            const double ax = x0 + t.anchor.x() * scale;
+            const double ax = origin.x() + x0 + t.anchor.x() * scale;
             const double left = t.halign == 1 ? ax : t.halign == 2 ? ax - drawn : ax - drawn / 2;
-            painter.save();
-            painter.translate(left, baseline);
-            if (squeeze < 1)
+            if (squeeze < 1) {
+                painter.save();
+                painter.translate(left, baseline);
                 painter.scale(squeeze, 1);
-            painter.drawText(QPointF(0, 0), t.text);
-            painter.restore();
+                painter.drawText(QPointF(0, 0), t.text);
+                painter.restore();
+            } else {
+                painter.drawText(QPointF(left, baseline), t.text);
+            }
         }
     }
-    painter.restore();
+    if (transformed)
+        painter.restore();
+    else
+        painter.translate(-rect.topLeft());
     framepainter::outline(painter, rect, style.frame);
     return {};
 }

@@ -81,7 +81,6 @@ void MemoPainter::paint(QPainter &painter, const MemoStyle &style, const QRectF 
 {
     framepainter::fill(painter, rect, style.frame);
     if (!text.isEmpty()) {
-        painter.save();
         const bool sideways = style.rotation == 90 || style.rotation == 270;
         QRectF box(0, 0, sideways ? rect.height() : rect.width(), sideways ? rect.width() : rect.height());
         QRectF content = box.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
@@ -123,15 +122,26 @@ void MemoPainter::paint(QPainter &painter, const MemoStyle &style, const QRectF 
             top += content.height() - textHeight;
 
         const bool overflows = textHeight > content.height() + 0.5 || widest > content.width() + 0.5;
-        if (style.clipped && overflows)
+        const bool clip = style.clipped && overflows;
+        const bool transformed = style.rotation != 0;
+        // Most memos need neither clip nor rotation: draw them without saving painter state,
+        // which keeps long PDF batches small and fast.
+        if (clip || transformed)
+            painter.save();
+        if (clip)
             painter.setClipRect(rect, Qt::IntersectClip);
-        painter.translate(rect.center());
-        painter.rotate(-style.rotation);
-        painter.translate(-box.width() / 2, -box.height() / 2);
+        QPointF origin = rect.topLeft();
+        if (transformed) {
+            painter.translate(rect.center());
+            painter.rotate(-style.rotation);
+            painter.translate(-box.width() / 2, -box.height() / 2);
+            origin = QPointF(0, 0);
+        }
         painter.setPen(style.font.color);
         for (const auto &layout : layouts)
-            layout->draw(&painter, QPointF(content.left(), top));
-        painter.restore();
+            layout->draw(&painter, origin + QPointF(content.left(), top));
+        if (clip || transformed)
+            painter.restore();
     }
     framepainter::outline(painter, rect, style.frame);
 }
