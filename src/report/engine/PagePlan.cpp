@@ -48,6 +48,16 @@ PagePlan PagePlan::compile(const std::shared_ptr<const ReportElement> &page, Eng
             if (other.name.compare(childName, Qt::CaseInsensitive) == 0 && &other != &band)
                 band.child = &other;
     }
+    // A chain of child bands that comes back to itself would print forever: cut it.
+    for (auto &band : plan.bands) {
+        size_t steps = 0;
+        for (const CompiledBand *b = band.child; b && steps <= plan.bands.size(); b = b->child)
+            ++steps;
+        if (steps > plan.bands.size()) {
+            problems->append(QStringLiteral("%1: as bandas filhas formam um ciclo").arg(band.name));
+            band.child = nullptr;
+        }
+    }
 
     using T = BandView::Type;
     const CompiledBand *pendingHeader = nullptr;

@@ -298,6 +298,14 @@ void TestBandLayout::rowCountFilterVisibleStartNewPage()
                        band("TfrxChild", "C", 50, 10 * mm, {}, memo("CM", "child"))));
     QCOMPARE(p.texts(0), QStringList({"child"}));
     QVERIFY(near(p.named(0, "CM")[0].rect.top(), 10 * mm));
+
+    // Child bands naming each other are cut instead of printing forever.
+    p = prepare(
+        layout(band("TfrxMasterData", "MD", 10, 10 * mm, "RowCount=\"1\" Child=\"C1\"", memo("M", "m")) +
+               band("TfrxChild", "C1", 50, 10 * mm, "Child=\"C2\"", memo("A", "a")) +
+               band("TfrxChild", "C2", 90, 10 * mm, "Child=\"C1\"", memo("B", "b"))));
+    QVERIFY2(!p.messages.filter("ciclo").isEmpty(), qPrintable(p.messages.join('\n')));
+    QVERIFY(p.texts(0).size() <= 3);
 }
 
 void TestBandLayout::objectsOnThePageRepeat()
