@@ -66,6 +66,8 @@ QWidget *ProductGridDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     case ProductList::Descricao:
         editor = new QLineEdit(parent);
         break;
+    case ProductList::Selecionado:
+        return nullptr;  // toggled by a click or the space bar, never typed into
     default:
         return QStyledItemDelegate::createEditor(parent, option, index);
     }

@@ -236,6 +236,14 @@ void TestProductArea::tickColumnAndReadOnlyColumns()
     // Double-clicking a read-only cell opens no editor.
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellRect(4, ProductList::Gtin).center());
     QVERIFY(!IsEditing(list()));
+    // The space bar toggles the tick of the focused row; other keys type nothing into it.
+    grid->setFocus();
+    grid->setCurrentIndex(list()->index(4, ProductList::Selecionado));
+    QTest::keyClick(grid, Qt::Key_5);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(list()->value(ProductList::Selecionado).toInt(), 1);
+    QVERIFY(IsEditing(list()));
 }
 
 void TestProductArea::layoutAndTexts()
