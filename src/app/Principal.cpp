@@ -5,9 +5,19 @@
 #include "app/RibbonGroup.h"
 #include "app/RibbonIcons.h"
 #include "app/TagmiraApplication.h"
+#include "catalogue/ConexaoSetup.h"
+#include "catalogue/ProductArea.h"
+#include "catalogue/SearchEdit.h"
 #include "common/HostProduct.h"
 #include "common/UtilSystem.h"
 #include "common/WindowsAlert.h"
+#include "labels/LabelListPanel.h"
+#include "labels/LabelStore.h"
+#include "online/ModelLayoutsDownload.h"
+#include "online/SelfUpdate.h"
+#include "printing/LabelPrintCommands.h"
+#include "printing/PrintBatch.h"
+#include "report/Report.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -18,7 +28,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
+TfrmPrincipal::TfrmPrincipal(QWidget *parent)
+    : QMainWindow(parent),
+      m_qryEtiquetas(std::make_unique<LabelStore>(m_conexao)),
+      m_cdsTemp(std::make_unique<PrintBatch>()),
+      m_frxEtiqueta(std::make_unique<report::Report>())
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Tagmira :: [1.0.0.0]"));
@@ -41,6 +55,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     buildBody();
     buildStatusBar();
     layout->addWidget(Panel5);
+
+    m_printCommands = std::make_unique<LabelPrintCommands>(*m_productArea->catalogue(), *m_qryEtiquetas,
+                                                           *m_cdsTemp, *m_frxEtiqueta, this);
+    connectCommands();
+    dtsEtiquetasDataChange();
 
     m_terminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     FormCreate();
@@ -99,10 +118,11 @@ void TfrmPrincipal::buildBody()
     auto *left = new QWidget(body);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(15, 15, 15, 15);
-    Panel1 = new QFrame(left);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAutoFillBackground(true);
-    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: white; }"));
+    m_labelPanel = new LabelListPanel(left);
+    // the margin lies around the white panel, on the window's background
+    m_labelPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    m_labelPanel->setStore(m_qryEtiquetas.get());
+    Panel1 = m_labelPanel;
     leftLayout->addWidget(Panel1);
     left->setFixedWidth(329 + 30);
     row->addWidget(left);
@@ -114,6 +134,10 @@ void TfrmPrincipal::buildBody()
     Panel2 = new QFrame(right);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setStyleSheet(QStringLiteral("#Panel2 { background: white; }"));
+    auto *productLayout = new QVBoxLayout(Panel2);
+    productLayout->setContentsMargins(0, 0, 0, 0);
+    m_productArea = new ProductArea(m_conexao, Panel2);
+    productLayout->addWidget(m_productArea);
     rightLayout->addWidget(Panel2);
     row->addWidget(right, 1);
 
@@ -196,8 +220,10 @@ void TfrmPrincipal::FormShow()
     setWindowTitle(TagmiraApplication::title() + QStringLiteral(" [ ")
                    + TUtilSystem::doGetBuildInfo(QString()) + QStringLiteral(" ]"));
 
-    // 4.-7.
-    // (the invoice box, the connection, the products and the label layouts)
+    // 4. The invoice or order number box belongs to Bexor only.
+    m_productArea->edtNFePedido->setVisible(IsBexor());
+
+    // 5.-7.
     doConfiguraConexao();
     doCarregaProdutos();
     doCarregaEtiquetas();
@@ -209,10 +235,71 @@ void TfrmPrincipal::resizeEvent(QResizeEvent *event)
     doAjustarGrid();
 }
 
-void TfrmPrincipal::doConfiguraConexao() {}
-void TfrmPrincipal::doCarregaProdutos() {}
-void TfrmPrincipal::doCarregaEtiquetas() {}
-void TfrmPrincipal::doAjustarGrid() {}
+void TfrmPrincipal::connectCommands()
+{
+    auto command = [this](QToolButton *button, void (TfrmPrincipal::*handler)()) {
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { TagmiraApplication::guarded([this, handler] { (this->*handler)(); }); });
+    };
+    command(btnImprimirEtiquetas, &TfrmPrincipal::btnImprimirEtiquetasClick);
+    command(btnPreVisualizar, &TfrmPrincipal::btnPreVisualizarClick);
+    command(btnBaixarLayout, &TfrmPrincipal::btnBaixarLayoutClick);
+    command(dxBarLargeButton149, &TfrmPrincipal::dxBarLargeButton149Click);
+
+    connect(m_qryEtiquetas.get(), &LabelStore::dataChange, this, &TfrmPrincipal::dtsEtiquetasDataChange);
+    connect(m_productArea, &ProductArea::registrosChanged, lblRegistros, &QLabel::setText);
+    connect(m_productArea, &ProductArea::reloadFailed, this, &TagmiraApplication::showError);
+}
+
+void TfrmPrincipal::doConfiguraConexao()
+{
+    ConexaoSetup::doConfiguraConexao(m_conexao);
+}
+
+void TfrmPrincipal::doCarregaProdutos()
+{
+    m_productArea->doCarregaProdutos();
+}
+
+void TfrmPrincipal::doCarregaEtiquetas()
+{
+    m_qryEtiquetas->doCarregaEtiquetas();
+}
+
+void TfrmPrincipal::doAjustarGrid()
+{
+    if (m_labelPanel)
+        m_labelPanel->doAjustarGrid();
+}
+
+void TfrmPrincipal::dtsEtiquetasDataChange()
+{
+    // Print, preview and export apply only to a selected label that has a layout.
+    const bool enabled = m_qryEtiquetas->isOpen() && m_qryEtiquetas->commandsEnabled();
+    btnImprimirEtiquetas->setEnabled(enabled);
+    btnPreVisualizar->setEnabled(enabled);
+    btnExportarLayout->setEnabled(enabled);
+}
+
+void TfrmPrincipal::btnImprimirEtiquetasClick()
+{
+    m_printCommands->btnImprimirEtiquetasClick();
+}
+
+void TfrmPrincipal::btnPreVisualizarClick()
+{
+    m_printCommands->btnPreVisualizarClick();
+}
+
+void TfrmPrincipal::btnBaixarLayoutClick()
+{
+    ModelLayoutsDownload::run();
+}
+
+void TfrmPrincipal::dxBarLargeButton149Click()
+{
+    SelfUpdate::run();
+}
 
 void TfrmPrincipal::btnSairClick()
 {

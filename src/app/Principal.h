@@ -4,11 +4,20 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
+class LabelListPanel;
+class LabelPrintCommands;
+class LabelStore;
+class PrintBatch;
+class ProductArea;
 class QFrame;
 class QLabel;
 class QToolButton;
 class RibbonBar;
+namespace report {
+class Report;
+}
 
 // The main window: ribbon, label list on the left, product area on the right, status bar.
 // When first shown it recognises the companion system, connects to its database and
@@ -34,6 +43,11 @@ public:
     void setTerminator(std::function<void()> terminator) { m_terminate = std::move(terminator); }
 
     DbConnection &Conexao() { return m_conexao; }
+    ProductArea *productArea() const { return m_productArea; }
+    LabelListPanel *labelListPanel() const { return m_labelPanel; }
+    LabelStore &qryEtiquetas() { return *m_qryEtiquetas; }
+    PrintBatch &cdsTemp() { return *m_cdsTemp; }
+    report::Report &frxEtiqueta() { return *m_frxEtiqueta; }
 
     // Members other code and tests reach by name.
     RibbonBar *dxRibbon1 = nullptr;
@@ -54,7 +68,12 @@ public:
     QLabel *lblRegistros = nullptr;
 
 public slots:
+    void btnImprimirEtiquetasClick();
+    void btnPreVisualizarClick();
+    void btnBaixarLayoutClick();
+    void dxBarLargeButton149Click();
     void btnSairClick();
+    void dtsEtiquetasDataChange();
 
 signals:
     void showSequenceFinished();
@@ -69,9 +88,16 @@ private:
     void buildRibbon();
     void buildBody();
     void buildStatusBar();
+    void connectCommands();
     void terminateApplication();
 
     DbConnection m_conexao;
+    std::unique_ptr<LabelStore> m_qryEtiquetas;
+    std::unique_ptr<PrintBatch> m_cdsTemp;
+    std::unique_ptr<report::Report> m_frxEtiqueta;
+    std::unique_ptr<LabelPrintCommands> m_printCommands;
+    ProductArea *m_productArea = nullptr;
+    LabelListPanel *m_labelPanel = nullptr;
     bool m_shown = false;
     std::function<void()> m_terminate;
 };
