@@ -65,8 +65,12 @@ bool ReportPrinter::print(QWidget *parent)
 {
     m_cancelled = false;
     m_error.clear();
+    m_messages.clear();
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
+    if (!m_settings.printer.isEmpty() && printer.printerName() != m_settings.printer && m_outputFile.isEmpty())
+        m_messages.append(QStringLiteral("A impressora \"%1\" do layout não está instalada; usando a impressora padrão")
+                              .arg(m_settings.printer));
     if (!m_outputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_outputFile);
@@ -128,7 +132,7 @@ bool ReportPrinter::printTo(QPrinter &printer)
         pagePainter.paintOnDevice(painter, page);
     }
     painter.end();
-    m_messages = pagePainter.messages();
+    m_messages += pagePainter.messages();
     return true;
 }
 

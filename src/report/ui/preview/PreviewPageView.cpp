@@ -25,6 +25,7 @@ void PreviewPageView::reload()
     m_images.clear();
     m_selection.clear();
     m_highlightPage = -1;
+    m_current = 0;
     m_pageSize = m_report.pageCount() > 0 ? PagePainter::pageSizePixels(m_report.page(0)) : QSizeF(794, 1123);
     if (m_pageSize.isEmpty())
         m_pageSize = QSizeF(794, 1123);
@@ -70,13 +71,16 @@ int PreviewPageView::pageAt(double contentY) const
 
 int PreviewPageView::currentPage() const
 {
-    return pageAt(verticalScrollBar()->value() + viewport()->height() / 2.0);
+    return qBound(0, m_current, qMax(0, pageCount() - 1));
 }
 
 void PreviewPageView::goToPage(int index)
 {
     index = qBound(0, index, qMax(0, pageCount() - 1));
+    m_navigating = true;
+    m_current = index;
     verticalScrollBar()->setValue(int(pageRect(index).top() - gap));
+    m_navigating = false;
     viewport()->update();
 }
 
@@ -170,6 +174,9 @@ void PreviewPageView::resizeEvent(QResizeEvent *event)
 
 void PreviewPageView::scrollContentsBy(int, int)
 {
+    // Scrolled by the user: the current page is the one at the top quarter of the view.
+    if (!m_navigating)
+        m_current = pageAt(verticalScrollBar()->value() + viewport()->height() / 4.0);
     viewport()->update();
 }
 

@@ -73,6 +73,8 @@ private:
     int m_highlightPage = -1;
     QRectF m_highlightRect;
     int m_lastCurrent = -1;
+    int m_current = 0;          // set by navigation, followed by scrolling
+    bool m_navigating = false;
     int m_rendered = 0;
 };
 
