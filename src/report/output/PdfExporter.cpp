@@ -42,6 +42,7 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
     {
         QPdfWriter writer(&temp);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setResolution(96);  // device units = the layout's pixels: no scaling on every object
         writer.setTitle(m_settings.title);
         writer.setCreator(m_settings.creator);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
