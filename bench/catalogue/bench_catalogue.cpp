@@ -25,7 +25,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 double median(QList<double> values)
 {
@@ -48,17 +49,18 @@ double timeClient(const QString &program, const QStringList &arguments, const QB
     process.waitForFinished(-1);
     const double elapsed = timer.nsecsElapsed() / 1e6;
     if (process.exitCode() != 0)
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
     return elapsed;
 }
 
 struct Peer {
     QString program;
     QStringList arguments;
-    QStringList fastestArguments;  // psql: unaligned, no header (its cheapest output)
+    QStringList fastestArguments; // psql: unaligned, no header (its cheapest output)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QByteArray query;     // script that runs the product query
-    QByteArray baseline;  // script that only connects and runs a trivial query
+    QByteArray query;    // script that runs the product query
+    QByteArray baseline; // script that only connects and runs a trivial query
 };
 
 Peer peerFor(const TestDbParams &params, const QString &sql)
@@ -74,7 +76,7 @@ Peer peerFor(const TestDbParams &params, const QString &sql)
     } else {
         peer.program = QStringLiteral("psql");
         peer.arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), params.hostName,
-                          QStringLiteral("-p"), params.port, QStringLiteral("-U"), params.user,
+                          QStringLiteral("-p"), params.port,          QStringLiteral("-U"), params.user,
                           QStringLiteral("-d"), params.database};
         peer.fastestArguments = peer.arguments + QStringList{QStringLiteral("-A"), QStringLiteral("-t")};
         peer.env.insert(QStringLiteral("PGPASSWORD"), params.password);
@@ -86,7 +88,8 @@ Peer peerFor(const TestDbParams &params, const QString &sql)
 
 TestDbParams postgresOnServer(const QList<SampleProduct> &products)
 {
-    const TestDbParams params = TestDatabases::createOnServer(FixtureHost::Zimra, TestDatabases::Content::Empty);
+    const TestDbParams params =
+        TestDatabases::createOnServer(FixtureHost::Zimra, TestDatabases::Content::Empty);
     DbConnection filler;
     params.applyTo(filler);
     FixtureDatabase::fill(filler, FixtureHost::Zimra, products);
@@ -97,8 +100,9 @@ TestDbParams postgresOnServer(const QList<SampleProduct> &products)
 // then handed to the server, which runs as its own user.
 TestDbParams firebirdOnServer(const QList<SampleProduct> &products)
 {
-    const QString file = QDir(qEnvironmentVariable("TEST_FB_DIR"))
-                             .filePath(QStringLiteral("bench-%1.fdb").arg(QCoreApplication::applicationPid()));
+    const QString file =
+        QDir(qEnvironmentVariable("TEST_FB_DIR"))
+            .filePath(QStringLiteral("bench-%1.fdb").arg(QCoreApplication::applicationPid()));
     TestDbParams params = TestDatabases::createEmbedded(file, FixtureHost::Bexor, products);
     if (const passwd *firebird = getpwnam("firebird"))
         if (chown(file.toLocal8Bit().constData(), firebird->pw_uid, firebird->pw_gid) != 0)
@@ -120,9 +124,10 @@ void benchHost(FixtureHost host, const QList<SampleProduct> &products, int runs)
     }
     QElapsedTimer fillTimer;
     fillTimer.start();
-    const TestDbParams params = isFirebirdHost(host) ? firebirdOnServer(products) : postgresOnServer(products);
-    std::printf("# %s: %lld products written in %.1f s\n", qPrintable(name), static_cast<long long>(products.size()),
-                fillTimer.elapsed() / 1000.0);
+    const TestDbParams params =
+        isFirebirdHost(host) ? firebirdOnServer(products) : postgresOnServer(products);
+    std::printf("# %s: %lld products written in %.1f s\n", qPrintable(name),
+                static_cast<long long>(products.size()), fillTimer.elapsed() / 1000.0);
 
     QTemporaryDir folder;
     TestDatabases::writeCompanionFolder(folder.path(), params);
@@ -142,7 +147,7 @@ void benchHost(FixtureHost host, const QList<SampleProduct> &products, int runs)
         area.cxGrid1->viewport()->repaint();
         return timer.nsecsElapsed() / 1e6;
     };
-    reload();  // warm the server's cache and the client library, for both sides
+    reload(); // warm the server's cache and the client library, for both sides
     const Peer peer = peerFor(params, area.catalogue()->lastQuery().text());
     timeClient(peer.program, peer.arguments, peer.query, peer.env);
     // Interleaved, so that both sides meet the same load of the machine.
@@ -163,8 +168,8 @@ void benchHost(FixtureHost host, const QList<SampleProduct> &products, int runs)
     const char *peerName = isFirebirdHost(host) ? "isql" : "psql";
     std::printf("reload_100k_%s_rows: %d\n", qPrintable(name), rows);
     std::printf("reload_100k_%s_ms: %.0f\n", qPrintable(name), median(ours));
-    std::printf("reload_100k_%s_%s_ms: %.0f (whole run %.0f, start and connect %.0f)\n", qPrintable(name), peerName,
-                peerQuery, median(full), median(baseline));
+    std::printf("reload_100k_%s_%s_ms: %.0f (whole run %.0f, start and connect %.0f)\n", qPrintable(name),
+                peerName, peerQuery, median(full), median(baseline));
     std::printf("reload_100k_%s_ratio_vs_%s: %.2f\n", qPrintable(name), peerName, median(ours) / peerQuery);
     if (!fastest.isEmpty()) {
         const double fastestQuery = std::max(1.0, median(fastest) - median(baseline));
@@ -194,8 +199,9 @@ int startupChild(const QString &folder, QElapsedTimer &sinceMain)
 void benchStartup(const QString &self, int runs)
 {
     QTemporaryDir folder;
-    const TestDbParams params = TestDatabases::createEmbedded(folder.filePath(QStringLiteral("DEMO.FDB")),
-                                                              FixtureHost::Bexor, SampleCatalogue::generatedProducts(10000));
+    const TestDbParams params =
+        TestDatabases::createEmbedded(folder.filePath(QStringLiteral("DEMO.FDB")), FixtureHost::Bexor,
+                                      SampleCatalogue::generatedProducts(10000));
     TestDatabases::writeCompanionFolder(folder.path(), params);
     QList<double> whole;
     QList<double> inside;
@@ -208,12 +214,13 @@ void benchStartup(const QString &self, int runs)
         const double elapsed = timer.nsecsElapsed() / 1e6;
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (i == 0 || fields.size() < 2)
-            continue;  // the first start fills the file system cache
+            continue; // the first start fills the file system cache
         whole << elapsed;
         inside << fields.at(0).toDouble();
     }
-    std::printf("startup_10k_embedded_firebird_ms: %.0f (process start to products shown, %.0f of it in main)\n",
-                median(whole), median(inside));
+    std::printf(
+        "startup_10k_embedded_firebird_ms: %.0f (process start to products shown, %.0f of it in main)\n",
+        median(whole), median(inside));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include <QRegularExpressionValidator>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QLocale &brazil()
 {
@@ -15,8 +16,9 @@ const QLocale &brazil()
 }
 
 // Recursive descent over the expression text.
-class Parser {
-public:
+class Parser
+{
+  public:
     explicit Parser(const QString &text) : m_text(text) {}
 
     bool parse(double &result)
@@ -27,7 +29,7 @@ public:
         return m_ok && m_at == m_text.size() && std::isfinite(result);
     }
 
-private:
+  private:
     void skipBlanks()
     {
         while (m_at < m_text.size() && m_text.at(m_at).isSpace())
@@ -83,8 +85,8 @@ private:
         }
         skipBlanks();
         const qsizetype start = m_at;
-        while (m_at < m_text.size() && (m_text.at(m_at).isDigit() || m_text.at(m_at) == QLatin1Char(',')
-                                         || m_text.at(m_at) == QLatin1Char('.')))
+        while (m_at < m_text.size() && (m_text.at(m_at).isDigit() || m_text.at(m_at) == QLatin1Char(',') ||
+                                        m_text.at(m_at) == QLatin1Char('.')))
             ++m_at;
         // Both separators are read as the decimal point; thousands separators are not typed.
         QString digits = m_text.mid(start, m_at - start);
@@ -122,7 +124,8 @@ QIcon calculatorIcon()
 
 CalcEdit::CalcEdit(bool withButton, QWidget *parent) : QLineEdit(parent)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,+\\-*/() ]*")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,+\\-*/() ]*")), this));
     if (withButton) {
         QAction *calculate = addAction(calculatorIcon(), QLineEdit::TrailingPosition);
         calculate->setToolTip(QStringLiteral("Calcular"));
@@ -162,7 +165,8 @@ void CalcEdit::setNumber(const QVariant &value)
     bool isNumber = false;
     const double number = value.toDouble(&isNumber);
     // Typed back without thousands separators, which the sum reader does not take.
-    setText(isNumber ? brazil().toString(number, 'g', 15).remove(brazil().groupSeparator()) : value.toString());
+    setText(isNumber ? brazil().toString(number, 'g', 15).remove(brazil().groupSeparator())
+                     : value.toString());
 }
 
 void CalcEdit::showResult()

@@ -5,9 +5,10 @@
 
 // A number box that also takes a sum typed in it ("12*3", "10,50+2"), with the decimal comma.
 // number() gives the result; with a calculator button, pressing it shows the result in the box.
-class CalcEdit : public QLineEdit {
+class CalcEdit : public QLineEdit
+{
     Q_OBJECT
-public:
+  public:
     explicit CalcEdit(bool withButton, QWidget *parent = nullptr);
 
     // The value of the text: null when empty, a whole number or a double otherwise; ok is
@@ -19,6 +20,6 @@ public:
     // one (or divides by zero).
     static double evaluate(const QString &expression, bool *ok);
 
-private:
+  private:
     void showResult();
 };

@@ -8,20 +8,23 @@
 
 #include <exception>
 
-namespace {
+namespace
+{
 
 void configureFirebird(DbConnection &conexao)
 {
     const QString file = QStringLiteral("String_Conexao.ini");
     const QString section = QStringLiteral("Conexao");
     conexao.setDatabase(TUtilIni::doLeString(file, section, QStringLiteral("Database"), QString()));
-    conexao.setPassword(
-        TUtilIni::doLeString(file, section, QStringLiteral("Password"), SystemSettings::firebirdDefaultPassword()));
-    conexao.setUserName(TUtilIni::doLeString(file, section, QStringLiteral("user_name"), QStringLiteral("SYSDBA")));
+    conexao.setPassword(TUtilIni::doLeString(file, section, QStringLiteral("Password"),
+                                             SystemSettings::firebirdDefaultPassword()));
+    conexao.setUserName(
+        TUtilIni::doLeString(file, section, QStringLiteral("user_name"), QStringLiteral("SYSDBA")));
     conexao.setDriver(DbConnection::Driver::Firebird);
     // The companion system's server always listens on Firebird's standard port.
     conexao.setPort(QStringLiteral("3050"));
-    conexao.setHostName(TUtilIni::doLeString(file, section, QStringLiteral("Hostname"), QStringLiteral("localhost")));
+    conexao.setHostName(
+        TUtilIni::doLeString(file, section, QStringLiteral("Hostname"), QStringLiteral("localhost")));
 }
 
 void configurePostgres(DbConnection &conexao)
@@ -35,11 +38,12 @@ void configurePostgres(DbConnection &conexao)
     const QString stored = TUtilIni::doLeString(file, section, QStringLiteral("SENHA"), absent);
     conexao.setPassword(stored == absent ? SystemSettings::postgresDefaultPassword()
                                          : TUtilCriptografia::doDescriptografar(stored));
-    conexao.setUserName(
-        TUtilIni::doLeString(file, section, QStringLiteral("USUARIO"), SystemSettings::postgresDefaultUser()));
+    conexao.setUserName(TUtilIni::doLeString(file, section, QStringLiteral("USUARIO"),
+                                             SystemSettings::postgresDefaultUser()));
     conexao.setDriver(DbConnection::Driver::PostgreSQL);
     conexao.setPort(TUtilIni::doLeString(file, section, QStringLiteral("PORTA"), QStringLiteral("5432")));
-    conexao.setHostName(TUtilIni::doLeString(file, section, QStringLiteral("SERVIDOR"), QStringLiteral("localhost")));
+    conexao.setHostName(
+        TUtilIni::doLeString(file, section, QStringLiteral("SERVIDOR"), QStringLiteral("localhost")));
 }
 
 } // namespace

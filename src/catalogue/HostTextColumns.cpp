@@ -5,7 +5,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
+namespace
+{
 
 constexpr int charsetNone = 0;
 constexpr int charsetOctets = 1;
@@ -83,5 +84,7 @@ QString HostTextColumns::compare(const QString &reference) const
     const auto it = m_columns.constFind(reference);
     if (it == m_columns.cend() || isUnicode(it->charsetId))
         return reference;
-    return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET UTF8)").arg(select(reference)).arg(it->length);
+    return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET UTF8)")
+        .arg(select(reference))
+        .arg(it->length);
 }

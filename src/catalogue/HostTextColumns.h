@@ -12,12 +12,13 @@ class DbConnection;
 // - a column in a single-byte character set cannot take a UTF-8 search text that has
 //   characters outside that set: comparisons are made in UTF-8.
 // Columns in UTF-8, and every column of a PostgreSQL database, are used as they are.
-class HostTextColumns {
-public:
+class HostTextColumns
+{
+  public:
     struct Column {
-        int charsetId = 4;  // RDB$CHARACTER_SETS: 0 NONE, 1 OCTETS, 3 UNICODE_FSS, 4 UTF8
-        int length = 0;     // characters (bytes for NONE)
-        bool fixedWidth = false;  // CHAR: padded with blanks
+        int charsetId = 4;       // RDB$CHARACTER_SETS: 0 NONE, 1 OCTETS, 3 UNICODE_FSS, 4 UTF8
+        int length = 0;          // characters (bytes for NONE)
+        bool fixedWidth = false; // CHAR: padded with blanks
     };
 
     // Reads the character sets of the catalogue's text columns from Firebird's system tables.
@@ -33,6 +34,6 @@ public:
     // Expression to compare the column with a UTF-8 search value.
     QString compare(const QString &reference) const;
 
-private:
+  private:
     QHash<QString, Column> m_columns;
 };

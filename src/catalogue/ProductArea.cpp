@@ -25,7 +25,8 @@ ProductArea::ProductArea(DbConnection &AConexao, QWidget *parent)
     sImage1 = new QLabel(Panel4);
     sImage1->setFixedSize(50, 45);
     sImage1->setPixmap(magnifierPicture());
-    edtPesquisa = new SearchEdit(QStringLiteral("Pesquisar por Código, GTIN ou Descrição do Produto"), Panel4);
+    edtPesquisa =
+        new SearchEdit(QStringLiteral("Pesquisar por Código, GTIN ou Descrição do Produto"), Panel4);
     edtNFePedido = new SearchEdit(QStringLiteral("Nº NF-e / Pedido"), Panel4);
     edtNFePedido->setFixedWidth(212);
     bar->addWidget(sImage1);
@@ -36,8 +37,9 @@ ProductArea::ProductArea(DbConnection &AConexao, QWidget *parent)
 
     ckbMarcarTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos"), this);
     ckbMarcarTodos->setFont(Constantes::fonteInterface(13, false));
-    ckbMarcarTodos->setStyleSheet(QStringLiteral("QCheckBox { color: %1; padding: 4px 6px; background: white; }")
-                                      .arg(Constantes::corDestaque.name()));
+    ckbMarcarTodos->setStyleSheet(
+        QStringLiteral("QCheckBox { color: %1; padding: 4px 6px; background: white; }")
+            .arg(Constantes::corDestaque.name()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

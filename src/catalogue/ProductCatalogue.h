@@ -10,9 +10,10 @@ class DbConnection;
 
 // The product flows of the main window: reloading the product list with the companion system's
 // query, ticking every product, and finding whether any product is ticked.
-class ProductCatalogue : public QObject {
+class ProductCatalogue : public QObject
+{
     Q_OBJECT
-public:
+  public:
     explicit ProductCatalogue(DbConnection &AConexao, QObject *parent = nullptr);
 
     // The product list (cdsProdutos) the grid shows.
@@ -33,10 +34,10 @@ public:
     // The query of the last load (tests look at its text and values).
     const ProductQuery &lastQuery() const { return m_query; }
 
-signals:
+  signals:
     void registrosChanged(const QString &text);
 
-private:
+  private:
     const HostTextColumns &textColumns();
 
     DbConnection &m_conexao;

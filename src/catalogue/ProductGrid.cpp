@@ -24,14 +24,14 @@ ProductGrid::ProductGrid(ProductList *list, QWidget *parent)
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFont(Constantes::fonteInterface(15, false));
 
     horizontalHeader()->setFont(Constantes::fonteInterface(17, false));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setMinimumSectionSize(10);  // the narrow tick column keeps its share
+    horizontalHeader()->setMinimumSectionSize(10); // the narrow tick column keeps its share
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     verticalHeader()->hide();
@@ -42,11 +42,12 @@ ProductGrid::ProductGrid(ProductList *list, QWidget *parent)
         setColumnHidden(column, true);
 
     const QString accent = Constantes::corDestaque.name();
-    setStyleSheet(QStringLiteral("QTableView { color: %1; background: white; selection-background-color: #D6E2F3;"
-                                 " selection-color: %1; outline: 0; }"
-                                 "QHeaderView::section { background-color: %1; color: white; border: none;"
-                                 " border-right: 1px solid #4A72B0; padding: 4px 3px; }")
-                      .arg(accent));
+    setStyleSheet(
+        QStringLiteral("QTableView { color: %1; background: white; selection-background-color: #D6E2F3;"
+                       " selection-color: %1; outline: 0; }"
+                       "QHeaderView::section { background-color: %1; color: white; border: none;"
+                       " border-right: 1px solid #4A72B0; padding: 4px 3px; }")
+            .arg(accent));
 
     list->setPendingEditFlush([this] { m_delegate->flushOpenEditor(); });
     connect(list, &ProductList::currentRecordChanged, this, &ProductGrid::followCurrentRecord);
@@ -66,7 +67,8 @@ void ProductGrid::stretchColumns()
     int used = 0;
     for (int column = 0; column < widths.size(); ++column) {
         // The last column takes what rounding left over.
-        const int width = column + 1 == widths.size() ? available - used : available * widths.at(column) / total;
+        const int width =
+            column + 1 == widths.size() ? available - used : available * widths.at(column) / total;
         setColumnWidth(column, std::max(width, 10));
         used += width;
     }
@@ -87,7 +89,8 @@ void ProductGrid::paintEvent(QPaintEvent *event)
         QPainter painter(viewport());
         painter.setPen(QColor(0x80, 0x80, 0x80));
         painter.setFont(font());
-        painter.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop, emptyText());
+        painter.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         emptyText());
     }
 }
 

@@ -8,9 +8,10 @@ class ProductGridDelegate;
 // The product grid (cxGrid1): the eight columns of the product list with relative widths
 // stretched to fill the grid, headers and cells in the accent colour, "Não existem Produtos"
 // when the list is empty. Its focused row is the list's current record, both ways.
-class ProductGrid : public QTableView {
+class ProductGrid : public QTableView
+{
     Q_OBJECT
-public:
+  public:
     ProductGrid(ProductList *list, QWidget *parent = nullptr);
 
     // Relative widths of the visible columns, left to right.
@@ -19,12 +20,12 @@ public:
 
     ProductGridDelegate *gridDelegate() const { return m_delegate; }
 
-protected:
+  protected:
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
-private:
+  private:
     void stretchColumns();
     void followCurrentRecord(int row);
 

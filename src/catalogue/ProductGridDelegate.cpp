@@ -22,7 +22,8 @@ QRect ProductGridDelegate::checkBoxRect(const QStyleOptionViewItem &option) cons
     return QRect(option.rect.right() - margin - size, option.rect.center().y() - size / 2, size, size);
 }
 
-void ProductGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ProductGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -36,9 +37,10 @@ void ProductGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         QStyleOptionViewItem box = opt;
         box.rect = checkBoxRect(option);
-        box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off))
-                    | (index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On
-                                                                                            : QStyle::State_Off);
+        box.state =
+            (box.state & ~(QStyle::State_On | QStyle::State_Off)) |
+            (index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On
+                                                                                   : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
     } else {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
@@ -67,7 +69,7 @@ QWidget *ProductGridDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         editor = new QLineEdit(parent);
         break;
     case ProductList::Selecionado:
-        return nullptr;  // toggled by a click or the space bar, never typed into
+        return nullptr; // toggled by a click or the space bar, never typed into
     default:
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -96,12 +98,13 @@ void ProductGridDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void ProductGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void ProductGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                       const QModelIndex &index) const
 {
     if (auto *calc = qobject_cast<CalcEdit *>(editor)) {
         bool ok = false;
         const QVariant value = calc->number(&ok);
-        if (ok)  // a sum that cannot be worked out leaves the value as it was
+        if (ok) // a sum that cannot be worked out leaves the value as it was
             model->setData(index, value, Qt::EditRole);
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         model->setData(index, line->text(), Qt::EditRole);
@@ -110,8 +113,8 @@ void ProductGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
     }
 }
 
-bool ProductGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                      const QModelIndex &index)
+bool ProductGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                      const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (index.column() != ProductList::Selecionado)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
@@ -119,7 +122,7 @@ bool ProductGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, 
     if (event->type() == QEvent::MouseButtonRelease)
         toggle = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     else if (event->type() == QEvent::MouseButtonDblClick)
-        return true;  // the press and release already toggled it
+        return true; // the press and release already toggled it
     else if (event->type() == QEvent::KeyPress)
         toggle = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
     if (!toggle)

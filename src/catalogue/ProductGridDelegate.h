@@ -10,12 +10,14 @@ class ProductList;
 // text editor for the description, vertical grid lines only and no focus rectangle.
 // Opening an editor puts the product list in edit state; flushOpenEditor() hands the editor's
 // text to the list before the list posts.
-class ProductGridDelegate : public QStyledItemDelegate {
+class ProductGridDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
-public:
+  public:
     ProductGridDelegate(ProductList *list, QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
@@ -27,7 +29,7 @@ public:
     // Writes what an open editor holds into the list and closes the editor.
     void flushOpenEditor();
 
-private:
+  private:
     QRect checkBoxRect(const QStyleOptionViewItem &option) const;
 
     ProductList *m_list;

@@ -5,20 +5,21 @@
 #include "common/db/DbError.h"
 
 #include <QLocale>
-#include <QThreadPool>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <array>
 #include <stdexcept>
 #include <thread>
 
-namespace {
+namespace
+{
 
 const std::array<QString, ProductList::FieldCount> &names()
 {
     static const std::array<QString, ProductList::FieldCount> list = {
-        QStringLiteral("SELECIONADO"), QStringLiteral("QTDE"),       QStringLiteral("CODIGO"),
-        QStringLiteral("GTIN"),        QStringLiteral("DESCRICAO"),  QStringLiteral("UND"),
-        QStringLiteral("CATEGORIA"),   QStringLiteral("VALOR_VENDA"), QStringLiteral("VALOR_ATACADO"),
+        QStringLiteral("SELECIONADO"),   QStringLiteral("QTDE"),        QStringLiteral("CODIGO"),
+        QStringLiteral("GTIN"),          QStringLiteral("DESCRICAO"),   QStringLiteral("UND"),
+        QStringLiteral("CATEGORIA"),     QStringLiteral("VALOR_VENDA"), QStringLiteral("VALOR_ATACADO"),
         QStringLiteral("VALOR_PROMOCAO")};
     return list;
 }
@@ -404,7 +405,8 @@ QVariant ProductList::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || section < 0 || section >= FieldCount)
         return {};
     if (role == Qt::TextAlignmentRole)
-        return int(section == Selecionado || section == Qtde ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        return int(section == Selecionado || section == Qtde ? Qt::AlignCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
     switch (Field(section)) {
@@ -419,6 +421,6 @@ QVariant ProductList::headerData(int section, Qt::Orientation orientation, int r
     case ValorVenda:
         return QStringLiteral("Valor Venda");
     default:
-        return fieldName(Field(section));  // the grid shows the field name (QTDE, GTIN, UND)
+        return fieldName(Field(section)); // the grid shows the field name (QTDE, GTIN, UND)
     }
 }

@@ -16,9 +16,10 @@ class QSqlQuery;
 // record (from the grid or from code) puts the list in edit state and stays pending until it is
 // posted; moving the current record posts it first. Only SELECIONADO, QTDE, DESCRICAO and
 // VALOR_VENDA can be changed. Columns of the query are found by name, in either letter case.
-class ProductList : public QAbstractTableModel, public DataSet {
+class ProductList : public QAbstractTableModel, public DataSet
+{
     Q_OBJECT
-public:
+  public:
     // Model columns: the grid's eight columns first, then the two the grid does not show.
     enum Field {
         Selecionado,
@@ -88,11 +89,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-signals:
+  signals:
     void currentRecordChanged(int row);
     void stateChanged(DataSet::State state);
 
-private:
+  private:
     struct Row {
         QString codigo;
         QString gtin;
@@ -114,7 +115,7 @@ private:
     void notifyRowChanged(int row);
 
     std::vector<Row> m_rows;
-    size_t m_rowsCapacity = 0;  // rows of the largest load, reserved for the next one
+    size_t m_rowsCapacity = 0; // rows of the largest load, reserved for the next one
     Row m_buffer;
     State m_state = State::Inactive;
     int m_current = -1;

@@ -1,6 +1,7 @@
 #include "catalogue/ProductQueryBuilder.h"
 
-namespace {
+namespace
+{
 
 // Firebird gives a bare "?" the type of the column it meets, so a value longer than the column
 // fails with a string truncation; each marker is cast to a type wide enough for the value.
@@ -28,10 +29,12 @@ void appendSearch(ProductQuery &query, const QString &search, const QString &cod
                   const QString &descriptionColumn, const QString &gtinColumn, bool firebird)
 {
     const QString pattern = ProductQueryBuilder::descriptionPattern(search);
-    query.lines << QStringLiteral(" AND (%1 = %2").arg(codeColumn, firebird ? firebirdMarker(10) : QStringLiteral("?"))
+    query.lines << QStringLiteral(" AND (%1 = %2")
+                       .arg(codeColumn, firebird ? firebirdMarker(10) : QStringLiteral("?"))
                 << QStringLiteral("      OR %1 LIKE %2")
                        .arg(descriptionColumn, firebird ? wideFirebirdMarker(pattern) : QStringLiteral("?"))
-                << QStringLiteral("      OR %1 = %2)").arg(gtinColumn, firebird ? firebirdMarker(13) : QStringLiteral("?"));
+                << QStringLiteral("      OR %1 = %2)")
+                       .arg(gtinColumn, firebird ? firebirdMarker(13) : QStringLiteral("?"));
     query.values << ProductQueryBuilder::codePart(search) << pattern << ProductQueryBuilder::gtinPart(search);
 }
 
@@ -47,8 +50,8 @@ QString firebirdFirstLine(const HostTextColumns &c, int length)
 void appendFirebirdSearch(ProductQuery &query, const QString &search, const HostTextColumns &c)
 {
     if (!search.isEmpty())
-        appendSearch(query, search, c.compare(QStringLiteral("P.COD_PROD")), c.compare(QStringLiteral("DESC_PROD")),
-                     c.compare(QStringLiteral("P.EAN13")), true);
+        appendSearch(query, search, c.compare(QStringLiteral("P.COD_PROD")),
+                     c.compare(QStringLiteral("DESC_PROD")), c.compare(QStringLiteral("P.EAN13")), true);
 }
 
 } // namespace
@@ -56,32 +59,38 @@ void appendFirebirdSearch(ProductQuery &query, const QString &search, const Host
 ProductQuery ProductQueryBuilder::doPreparaSQLZimra(const QString &APesquisa)
 {
     ProductQuery query;
-    query.lines << padded(QStringLiteral("SELECT mat_004 AS CODIGO, gtin AS GTIN, mat_003 AS DESCRICAO, uni_003 AS UND,"), 78)
-                << padded(QStringLiteral("c.cat_002 AS CATEGORIA, mat_008 AS VALOR_VENDA, 0 AS VALOR_ATACADO,"), 78)
-                << padded(QStringLiteral("0 AS SELECIONADO, 1 AS QTDE, 0 AS VALOR_PROMOCAO"), 78)
-                << padded(QStringLiteral("FROM materiais m"), 78)
-                << padded(QStringLiteral("INNER JOIN categoria  c ON m.cat_001 = c.cat_001"), 78)
-                << padded(QStringLiteral("INNER JOIN unidades u ON u.uni_001 = m.uni_001"), 78)
-                << QStringLiteral("WHERE 1=1");
+    query.lines
+        << padded(QStringLiteral(
+                      "SELECT mat_004 AS CODIGO, gtin AS GTIN, mat_003 AS DESCRICAO, uni_003 AS UND,"),
+                  78)
+        << padded(QStringLiteral("c.cat_002 AS CATEGORIA, mat_008 AS VALOR_VENDA, 0 AS VALOR_ATACADO,"), 78)
+        << padded(QStringLiteral("0 AS SELECIONADO, 1 AS QTDE, 0 AS VALOR_PROMOCAO"), 78)
+        << padded(QStringLiteral("FROM materiais m"), 78)
+        << padded(QStringLiteral("INNER JOIN categoria  c ON m.cat_001 = c.cat_001"), 78)
+        << padded(QStringLiteral("INNER JOIN unidades u ON u.uni_001 = m.uni_001"), 78)
+        << QStringLiteral("WHERE 1=1");
     if (!APesquisa.isEmpty())
-        appendSearch(query, APesquisa, QStringLiteral("mat_004"), QStringLiteral("mat_003"), QStringLiteral("gtin"),
-                     false);
+        appendSearch(query, APesquisa, QStringLiteral("mat_004"), QStringLiteral("mat_003"),
+                     QStringLiteral("gtin"), false);
     query.lines << QStringLiteral("ORDER BY mat_003");
     return query;
 }
 
-ProductQuery ProductQueryBuilder::doPreparaSQLQuentix(const QString &APesquisa, const HostTextColumns &AColunas)
+ProductQuery ProductQueryBuilder::doPreparaSQLQuentix(const QString &APesquisa,
+                                                      const HostTextColumns &AColunas)
 {
     const auto &c = AColunas;
     ProductQuery query;
-    query.lines << firebirdFirstLine(c, 93)
-                << padded(QStringLiteral("%1 AS CATEGORIA, E.VAL_VENDA AS VALOR_VENDA, 0 AS VALOR_ATACADO, 0 AS SELECIONADO,")
-                              .arg(c.select(QStringLiteral("G.DESC_GRUPO"))),
-                          93)
-                << padded(QStringLiteral("0 AS VALOR_PROMOCAO, 1 AS QTDE"), 93)
-                << padded(QStringLiteral("FROM PRODUTO P INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO"), 63)
-                << padded(QStringLiteral("INNER JOIN ESTOQUE E ON E.COD_PROD = P.COD_PROD"), 47)
-                << QStringLiteral("WHERE 1=1");
+    query.lines
+        << firebirdFirstLine(c, 93)
+        << padded(QStringLiteral(
+                      "%1 AS CATEGORIA, E.VAL_VENDA AS VALOR_VENDA, 0 AS VALOR_ATACADO, 0 AS SELECIONADO,")
+                      .arg(c.select(QStringLiteral("G.DESC_GRUPO"))),
+                  93)
+        << padded(QStringLiteral("0 AS VALOR_PROMOCAO, 1 AS QTDE"), 93)
+        << padded(QStringLiteral("FROM PRODUTO P INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO"), 63)
+        << padded(QStringLiteral("INNER JOIN ESTOQUE E ON E.COD_PROD = P.COD_PROD"), 47)
+        << QStringLiteral("WHERE 1=1");
     appendFirebirdSearch(query, APesquisa, c);
     query.lines << QStringLiteral("ORDER BY DESC_PROD");
     return query;
@@ -94,15 +103,20 @@ ProductQuery ProductQueryBuilder::doPreparaSQLBexor(const QString &APesquisa, co
     const bool byDocument = !ANFePedido.isEmpty();
     ProductQuery query;
     query.lines << firebirdFirstLine(c, 90)
-                << padded(QStringLiteral("%1 AS CATEGORIA, E.VAL_VENDA AS VALOR_VENDA, E.VALOR_ATACADO, 0 AS SELECIONADO,")
-                              .arg(c.select(QStringLiteral("G.DESC_GRUPO"))),
-                          90)
+                << padded(
+                       QStringLiteral(
+                           "%1 AS CATEGORIA, E.VAL_VENDA AS VALOR_VENDA, E.VALOR_ATACADO, 0 AS SELECIONADO,")
+                           .arg(c.select(QStringLiteral("G.DESC_GRUPO"))),
+                       90)
                 << padded(QStringLiteral("PROMOCAO_VALOR AS VALOR_PROMOCAO,"), 90)
-                << (byDocument ? padded(QStringLiteral("ME.QTDE AS QTDE"), 15) : padded(QStringLiteral("1 AS QTDE"), 9))
-                << padded(QStringLiteral("FROM PRODUTO P INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO"), 63)
+                << (byDocument ? padded(QStringLiteral("ME.QTDE AS QTDE"), 15)
+                               : padded(QStringLiteral("1 AS QTDE"), 9))
+                << padded(QStringLiteral("FROM PRODUTO P INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO"),
+                          63)
                 << padded(QStringLiteral("INNER JOIN ESTOQUE E ON E.COD_PROD = P.COD_PROD"), 47);
     if (byDocument)
-        query.lines << padded(QStringLiteral("INNER JOIN MOVIMENTO_ESTOQUE ME ON ME.COD_PROD = P.COD_PROD"), 59);
+        query.lines << padded(QStringLiteral("INNER JOIN MOVIMENTO_ESTOQUE ME ON ME.COD_PROD = P.COD_PROD"),
+                              59);
     query.lines << QStringLiteral("WHERE 1=1");
     appendFirebirdSearch(query, APesquisa, c);
     if (byDocument) {

@@ -12,8 +12,9 @@
 // (% and _ typed by the user act as wildcards) or whose GTIN equals its first 13 characters.
 // Bexor's invoice or order number, when given, lists the stock entries under that document with
 // their quantities. The texts are bound values of the query, never part of its SQL.
-class ProductQueryBuilder {
-public:
+class ProductQueryBuilder
+{
+  public:
     static ProductQuery doPreparaSQLZimra(const QString &APesquisa);
     static ProductQuery doPreparaSQLQuentix(const QString &APesquisa, const HostTextColumns &AColunas = {});
     static ProductQuery doPreparaSQLBexor(const QString &APesquisa, const QString &ANFePedido,
@@ -22,5 +23,8 @@ public:
     // The parts of the search text each filter compares with.
     static QString codePart(const QString &APesquisa) { return APesquisa.left(10); }
     static QString gtinPart(const QString &APesquisa) { return APesquisa.left(13); }
-    static QString descriptionPattern(const QString &APesquisa) { return QLatin1Char('%') + APesquisa + QLatin1Char('%'); }
+    static QString descriptionPattern(const QString &APesquisa)
+    {
+        return QLatin1Char('%') + APesquisa + QLatin1Char('%');
+    }
 };

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <libpq-fe.h>
 
-namespace {
+namespace
+{
 
 // PostgreSQL type numbers (pg_type.oid) the product queries return.
 constexpr Oid boolOid = 16;
@@ -71,13 +72,14 @@ QString QueryRowReader::text(int column) const
     if (m_pg) {
         if (PQgetisnull(m_pg, m_pgRow, column))
             return {};
-        const QString text = QString::fromUtf8(PQgetvalue(m_pg, m_pgRow, column), PQgetlength(m_pg, m_pgRow, column));
+        const QString text =
+            QString::fromUtf8(PQgetvalue(m_pg, m_pgRow, column), PQgetlength(m_pg, m_pgRow, column));
         return PQftype(m_pg, column) == bpcharOid ? rightTrimmed(text) : text;
     }
     const QVariant value = m_query.value(column);
     // Firebird returns text blobs as UTF-8 bytes.
-    const QString text = value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
-                                                                : value.toString();
+    const QString text =
+        value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
     return isPaddedChar(column) ? rightTrimmed(text) : text;
 }
 
@@ -98,8 +100,7 @@ QVariant QueryRowReader::value(int column) const
         return qlonglong(std::strtoll(raw, nullptr, 10));
     case float4Oid:
     case float8Oid:
-    case numericOid:
-    {
+    case numericOid: {
         // As the driver reads them by default: a double; from_chars ignores the C locale,
         // which may want a decimal comma.
         double number = 0;

@@ -12,8 +12,9 @@ struct pg_result;
 // client library; its values are read straight from it instead of through one QVariant per
 // value, which halves the time of a 100,000-row load. Other drivers go through QSqlQuery.
 // Text comes back without the padding of CHAR columns and with text blobs decoded.
-class QueryRowReader {
-public:
+class QueryRowReader
+{
+  public:
     explicit QueryRowReader(QSqlQuery &query);
 
     // Column of that name (any letter case), or -1.
@@ -30,7 +31,7 @@ public:
     QString text(int column) const;
     QVariant value(int column) const;
 
-private:
+  private:
     bool isPaddedChar(int column) const;
 
     QSqlQuery &m_query;

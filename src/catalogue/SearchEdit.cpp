@@ -4,12 +4,14 @@
 
 #include <QValidator>
 
-namespace {
+namespace
+{
 
 // Turns letters into capitals before the box takes the text, so a keystroke or a paste
 // changes the text once.
-class UpperCaseValidator : public QValidator {
-public:
+class UpperCaseValidator : public QValidator
+{
+  public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override
     {

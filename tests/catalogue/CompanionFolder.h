@@ -9,8 +9,9 @@
 
 // A temporary companion folder that is the working folder while the object lives, as the
 // program finds it when installed beside a companion system.
-class CompanionFolder {
-public:
+class CompanionFolder
+{
+  public:
     CompanionFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
     explicit CompanionFolder(const TestDbParams &params) : CompanionFolder()
     {
@@ -30,27 +31,29 @@ public:
             file.write(content);
     }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
 
 // Points the system's own default database credentials at the test servers for the test's life.
-class TestServerDefaults {
-public:
+class TestServerDefaults
+{
+  public:
     TestServerDefaults()
     {
         QFile file(m_dir.filePath(QStringLiteral("Tagmira.ini")));
         if (file.open(QIODevice::WriteOnly))
             file.write(QStringLiteral("[%1]\nFirebirdSenha=%2\nPostgresUsuario=%3\nPostgresSenha=%4\n")
                            .arg(SystemSettings::sectionName(), qEnvironmentVariable("TEST_FB_PASSWORD"),
-                                qEnvironmentVariable("TEST_PG_USER"), qEnvironmentVariable("TEST_PG_PASSWORD"))
+                                qEnvironmentVariable("TEST_PG_USER"),
+                                qEnvironmentVariable("TEST_PG_PASSWORD"))
                            .toUtf8());
         file.close();
         SystemSettings::setSettingsFile(file.fileName());
     }
     ~TestServerDefaults() { SystemSettings::setSettingsFile(QString()); }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };

@@ -10,9 +10,10 @@
 
 #include <QtTest>
 
-class TestConexaoSetup : public QObject {
+class TestConexaoSetup : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void firebirdDefaultsAndFixedPort();
     void emptyHostnameOpensTheFileLocally();
@@ -21,7 +22,7 @@ private slots:
     void failuresAreSilentAndReportedByTheProductLoad_data();
     void failuresAreSilentAndReportedByTheProductLoad();
 
-private:
+  private:
     QString skipReason(FixtureHost host) { return TestDatabases::unavailableReason(host); }
     TestDbParams m_bexor;
     TestDbParams m_zimra;
@@ -44,8 +45,9 @@ void TestConexaoSetup::firebirdDefaultsAndFixedPort()
         CompanionFolder folder;
         folder.write(QString::fromLatin1(marker), {});
         // Only the database: user SYSDBA, the default password, localhost; a port key is ignored.
-        folder.write(QStringLiteral("String_Conexao.ini"),
-                     QStringLiteral("[conexao]\r\nDATABASE=%1\r\nPort=9999\r\n").arg(m_bexor.database).toUtf8());
+        folder.write(
+            QStringLiteral("String_Conexao.ini"),
+            QStringLiteral("[conexao]\r\nDATABASE=%1\r\nPort=9999\r\n").arg(m_bexor.database).toUtf8());
         DbConnection conexao;
         conexao.setDriver(DbConnection::Driver::PostgreSQL);
         conexao.setPort(QStringLiteral("1234"));
@@ -133,9 +135,10 @@ void TestConexaoSetup::failuresAreSilentAndReportedByTheProductLoad_data()
     QTest::newRow("server refuses") << "Config.ini"
                                     << "[CONEXAO]\nSERVIDOR=127.0.0.1\nPORTA=1\nBANCO=loja\n"
                                     << "Connection refused";
-    QTest::newRow("SENHA is not cipher text") << "Config.ini"
-                                              << "[CONEXAO]\nSERVIDOR=%HOST%\nPORTA=%PORT%\nBANCO=loja\nSENHA=XYZ\n"
-                                              << "loja";
+    QTest::newRow("SENHA is not cipher text")
+        << "Config.ini"
+        << "[CONEXAO]\nSERVIDOR=%HOST%\nPORTA=%PORT%\nBANCO=loja\nSENHA=XYZ\n"
+        << "loja";
 }
 
 void TestConexaoSetup::failuresAreSilentAndReportedByTheProductLoad()
@@ -157,7 +160,7 @@ void TestConexaoSetup::failuresAreSilentAndReportedByTheProductLoad()
     folder.write(settingsFile, settings.toUtf8());
 
     DbConnection conexao;
-    ConexaoSetup::doConfiguraConexao(conexao);  // returns normally, says nothing
+    ConexaoSetup::doConfiguraConexao(conexao); // returns normally, says nothing
     QVERIFY(!conexao.isOpen());
 
     ProductCatalogue catalogue(conexao);

@@ -8,9 +8,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-class TestDbConnection : public QObject {
+class TestDbConnection : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void postedRowsComeBackWhole_data();
     void postedRowsComeBackWhole();
     void failuresCarryTheDatabaseMessage();
@@ -71,16 +72,19 @@ void TestDbConnection::postedRowsComeBackWhole()
     // Committed as posted: another connection sees it at once.
     DbConnection other;
     params.applyTo(other);
-    const QSqlRecord seen = other.selectRow(QStringLiteral("ETIQUETA"), QStringLiteral("ID"), ids.last(), columns);
+    const QSqlRecord seen =
+        other.selectRow(QStringLiteral("ETIQUETA"), QStringLiteral("ID"), ids.last(), columns);
     QCOMPARE(seen.value(QStringLiteral("TITULO")).toString(), QStringLiteral("Novo título"));
     QVERIFY(other.selectRow(QStringLiteral("ETIQUETA"), QStringLiteral("ID"), 99, columns).isEmpty());
 
     try {
-        connection.insertReturning(QStringLiteral("ETIQUETA"), {qMakePair(QStringLiteral("ID"), QVariant(ids.first()))},
+        connection.insertReturning(QStringLiteral("ETIQUETA"),
+                                   {qMakePair(QStringLiteral("ID"), QVariant(ids.first()))},
                                    {QStringLiteral("ID")});
         QFAIL("a duplicate key must fail");
     } catch (const DbError &e) {
-        QVERIFY2(e.message().contains(QLatin1String("PRIMARY")) || e.message().contains(QLatin1String("duplicate")),
+        QVERIFY2(e.message().contains(QLatin1String("PRIMARY")) ||
+                     e.message().contains(QLatin1String("duplicate")),
                  qPrintable(e.message()));
     }
 }
@@ -88,15 +92,16 @@ void TestDbConnection::postedRowsComeBackWhole()
 void TestDbConnection::failuresCarryTheDatabaseMessage()
 {
     QTemporaryDir dir;
-    const TestDbParams params = TestDatabases::createEmbedded(dir.filePath(QStringLiteral("X.FDB")), FixtureHost::Bexor,
-                                                              TestDatabases::Content::Empty);
+    const TestDbParams params = TestDatabases::createEmbedded(
+        dir.filePath(QStringLiteral("X.FDB")), FixtureHost::Bexor, TestDatabases::Content::Empty);
     DbConnection connection;
     params.applyTo(connection);
     QVERIFY_THROWS_EXCEPTION(DbError, connection.prepare(QStringLiteral("SELECT NOPE FROM ETIQUETA")));
     // Names are the program's own; anything else is refused before reaching the database.
     QVERIFY_THROWS_EXCEPTION(DbError, connection.selectRow(QStringLiteral("ETIQUETA; DROP TABLE ETIQUETA"),
                                                            QStringLiteral("ID"), 1, {QStringLiteral("ID")}));
-    QVERIFY(connection.selectRow(QStringLiteral("ETIQUETA"), QStringLiteral("ID"), 2, {QStringLiteral("ID")}).isEmpty());
+    QVERIFY(connection.selectRow(QStringLiteral("ETIQUETA"), QStringLiteral("ID"), 2, {QStringLiteral("ID")})
+                .isEmpty());
     // A value too long for its column fails while fetching in Firebird: it is thrown as well.
     connection.execDirect(QStringLiteral("INSERT INTO ETIQUETA (ID, TITULO) VALUES (1, 'A')"));
     QSqlQuery query = connection.prepare(QStringLiteral("SELECT ID FROM ETIQUETA WHERE TITULO LIKE ?"));
@@ -115,8 +120,8 @@ void TestDbConnection::failuresCarryTheDatabaseMessage()
 void TestDbConnection::openOnDemandAfterClose()
 {
     QTemporaryDir dir;
-    const TestDbParams params = TestDatabases::createEmbedded(dir.filePath(QStringLiteral("Y.FDB")), FixtureHost::Bexor,
-                                                              TestDatabases::Content::Empty);
+    const TestDbParams params = TestDatabases::createEmbedded(
+        dir.filePath(QStringLiteral("Y.FDB")), FixtureHost::Bexor, TestDatabases::Content::Empty);
     DbConnection connection;
     params.applyTo(connection);
     QVERIFY(!connection.isOpen());
@@ -125,7 +130,9 @@ void TestDbConnection::openOnDemandAfterClose()
     const int generation = connection.generation();
     connection.close();
     QVERIFY(!connection.isOpen());
-    QCOMPARE(connection.selectRow(QStringLiteral("GRUPO"), QStringLiteral("COD_GRUPO"), 1, {QStringLiteral("DESC_GRUPO")})
+    QCOMPARE(connection
+                 .selectRow(QStringLiteral("GRUPO"), QStringLiteral("COD_GRUPO"), 1,
+                            {QStringLiteral("DESC_GRUPO")})
                  .value(0)
                  .toString(),
              QStringLiteral("A"));

@@ -14,14 +14,15 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
-class TestProductArea : public QObject {
+class TestProductArea : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void typingReloadsOnceInCapitals();
@@ -37,7 +38,7 @@ private slots:
     void sumsInNumberEditors();
     void screenshotWithSearchAndTicks();
 
-private:
+  private:
     ProductList *list() { return m_area->cdsProdutos(); }
     void typeInto(QWidget *widget, const QString &text);
     QRect cellRect(int row, int column) { return m_area->cxGrid1->visualRect(list()->index(row, column)); }
@@ -105,7 +106,8 @@ void TestProductArea::typingReloadsOnceInCapitals()
 void TestProductArea::markAllAndReload()
 {
     list()->setCurrentRecord(5);
-    QTest::mouseClick(m_area->ckbMarcarTodos, Qt::LeftButton, {}, QPoint(8, m_area->ckbMarcarTodos->height() / 2));
+    QTest::mouseClick(m_area->ckbMarcarTodos, Qt::LeftButton, {},
+                      QPoint(8, m_area->ckbMarcarTodos->height() / 2));
     QVERIFY(m_area->ckbMarcarTodos->isChecked());
     for (int row = 0; row < list()->rowCount(); ++row)
         QCOMPARE(list()->value(row, ProductList::Selecionado).toInt(), 1);
@@ -120,7 +122,8 @@ void TestProductArea::markAllAndReload()
     list()->setCurrentRecord(0);
     list()->setValue(ProductList::Selecionado, 1);
     list()->post();
-    QTest::mouseClick(m_area->ckbMarcarTodos, Qt::LeftButton, {}, QPoint(8, m_area->ckbMarcarTodos->height() / 2));
+    QTest::mouseClick(m_area->ckbMarcarTodos, Qt::LeftButton, {},
+                      QPoint(8, m_area->ckbMarcarTodos->height() / 2));
     QVERIFY(!m_area->ckbMarcarTodos->isChecked());
     QVERIFY(!m_area->IsPossuiLinhaSelecionada());
 }
@@ -181,7 +184,7 @@ void TestProductArea::pendingGridEditIsPostedBeforeTheRowMoves()
     QTest::keyClicks(editor, "3*4");
     // Still only in the open editor.
     QCOMPARE(list()->value(1, ProductList::Qtde).toInt(), 1);
-    QVERIFY(!m_area->IsPossuiLinhaSelecionada());  // moving to the first row posts it
+    QVERIFY(!m_area->IsPossuiLinhaSelecionada()); // moving to the first row posts it
     QVERIFY(!IsEditing(list()));
     QCOMPARE(list()->value(1, ProductList::Qtde).toInt(), 12);
 
@@ -229,8 +232,8 @@ void TestProductArea::tickColumnAndReadOnlyColumns()
 
     for (int column = 0; column < ProductList::FieldCount; ++column) {
         const bool writable = list()->flags(list()->index(0, column)).testFlag(Qt::ItemIsEditable);
-        QCOMPARE(writable, column == ProductList::Selecionado || column == ProductList::Qtde
-                               || column == ProductList::Descricao || column == ProductList::ValorVenda);
+        QCOMPARE(writable, column == ProductList::Selecionado || column == ProductList::Qtde ||
+                               column == ProductList::Descricao || column == ProductList::ValorVenda);
     }
     QVERIFY_THROWS_EXCEPTION(std::logic_error, list()->setValue(ProductList::Codigo, QStringLiteral("X")));
     // Double-clicking a read-only cell opens no editor.
@@ -249,8 +252,8 @@ void TestProductArea::tickColumnAndReadOnlyColumns()
 void TestProductArea::layoutAndTexts()
 {
     ProductGrid *grid = m_area->cxGrid1;
-    const QStringList headers = {"[ X ]", "QTDE", "Código", "GTIN", "Descrição do Produto", "UND", "Categoria",
-                                 "Valor Venda"};
+    const QStringList headers = {"[ X ]", "QTDE",      "Código",     "GTIN", "Descrição do Produto",
+                                 "UND",   "Categoria", "Valor Venda"};
     int total = 0;
     for (int column = 0; column < headers.size(); ++column) {
         QCOMPARE(list()->headerData(column, Qt::Horizontal).toString(), headers.at(column));
@@ -261,7 +264,8 @@ void TestProductArea::layoutAndTexts()
     QVERIFY(grid->isColumnHidden(ProductList::ValorPromocao));
     QCOMPARE(total, grid->viewport()->width());
     QCOMPARE(grid->columnWidth(ProductList::Descricao) / 10, grid->columnWidth(ProductList::Selecionado) / 1);
-    QCOMPARE(m_area->edtPesquisa->placeholderText(), QStringLiteral("Pesquisar por Código, GTIN ou Descrição do Produto"));
+    QCOMPARE(m_area->edtPesquisa->placeholderText(),
+             QStringLiteral("Pesquisar por Código, GTIN ou Descrição do Produto"));
     QCOMPARE(m_area->edtNFePedido->placeholderText(), QStringLiteral("Nº NF-e / Pedido"));
     QCOMPARE(m_area->edtNFePedido->width(), 212);
     QCOMPARE(m_area->edtPesquisa->focusPolicy(), Qt::ClickFocus);
@@ -320,8 +324,9 @@ void TestProductArea::screenshotWithSearchAndTicks()
 {
     // A realistic catalogue of its own, so the picture looks like a shop's.
     QTemporaryDir dir;
-    const TestDbParams params = TestDatabases::createEmbedded(dir.filePath(QStringLiteral("DEMO.FDB")),
-                                                              FixtureHost::Bexor, SampleCatalogue::generatedProducts(400));
+    const TestDbParams params =
+        TestDatabases::createEmbedded(dir.filePath(QStringLiteral("DEMO.FDB")), FixtureHost::Bexor,
+                                      SampleCatalogue::generatedProducts(400));
     CompanionFolder folder(params);
     DbConnection conexao;
     ConexaoSetup::doConfiguraConexao(conexao);

@@ -10,7 +10,8 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A database of one host with its companion folder and the catalogue that loads from it.
 struct HostUnderTest {
@@ -29,9 +30,10 @@ const QStringList allInOrder = {"1", "3", "2", "10", "5", "9", "6", "ABCDEFGHIJ"
 
 } // namespace
 
-class TestProductQueries : public QObject {
+class TestProductQueries : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void builderKeepsTextsOutOfTheSql_data();
     void builderKeepsTextsOutOfTheSql();
@@ -44,7 +46,7 @@ private slots:
     void rowShape();
     void injectionLeavesTablesIntact();
 
-private:
+  private:
     HostUnderTest *host(FixtureHost h) { return m_hosts.count(h) ? m_hosts.at(h).get() : nullptr; }
     ProductList *load(HostUnderTest *h, const QString &search, const QString &invoice = {});
     std::map<FixtureHost, std::unique_ptr<HostUnderTest>> m_hosts;
@@ -93,13 +95,34 @@ void TestProductQueries::builderKeepsTextsOutOfTheSql_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("gtin");
-    QTest::newRow("quote") << "O'BRIEN" << "O'BRIEN" << "%O'BRIEN%" << "O'BRIEN";
-    QTest::newRow("12 characters") << "ABCDEFGHIJKL" << "ABCDEFGHIJ" << "%ABCDEFGHIJKL%" << "ABCDEFGHIJKL";
-    QTest::newRow("quote as 10th character") << "123456789'X" << "123456789'" << "%123456789'X%" << "123456789'X";
-    QTest::newRow("wildcards stay wildcards") << "50%_" << "50%_" << "%50%_%" << "50%_";
-    QTest::newRow("blanks are a filter") << "   " << "   " << "%   %" << "   ";
-    QTest::newRow("14 digits") << "78910000070751" << "7891000007" << "%78910000070751%" << "7891000007075";
-    QTest::newRow("injection") << "X' OR '1'='1" << "X' OR '1'=" << "%X' OR '1'='1%" << "X' OR '1'='1";
+    QTest::newRow("quote") << "O'BRIEN"
+                           << "O'BRIEN"
+                           << "%O'BRIEN%"
+                           << "O'BRIEN";
+    QTest::newRow("12 characters") << "ABCDEFGHIJKL"
+                                   << "ABCDEFGHIJ"
+                                   << "%ABCDEFGHIJKL%"
+                                   << "ABCDEFGHIJKL";
+    QTest::newRow("quote as 10th character") << "123456789'X"
+                                             << "123456789'"
+                                             << "%123456789'X%"
+                                             << "123456789'X";
+    QTest::newRow("wildcards stay wildcards") << "50%_"
+                                              << "50%_"
+                                              << "%50%_%"
+                                              << "50%_";
+    QTest::newRow("blanks are a filter") << "   "
+                                         << "   "
+                                         << "%   %"
+                                         << "   ";
+    QTest::newRow("14 digits") << "78910000070751"
+                               << "7891000007"
+                               << "%78910000070751%"
+                               << "7891000007075";
+    QTest::newRow("injection") << "X' OR '1'='1"
+                               << "X' OR '1'="
+                               << "%X' OR '1'='1%"
+                               << "X' OR '1'='1";
 }
 
 void TestProductQueries::builderKeepsTextsOutOfTheSql()
@@ -108,9 +131,9 @@ void TestProductQueries::builderKeepsTextsOutOfTheSql()
     QFETCH(QString, code);
     QFETCH(QString, pattern);
     QFETCH(QString, gtin);
-    const QList<ProductQuery> queries = {ProductQueryBuilder::doPreparaSQLBexor(search, QStringLiteral("NF'1")),
-                                         ProductQueryBuilder::doPreparaSQLQuentix(search),
-                                         ProductQueryBuilder::doPreparaSQLZimra(search)};
+    const QList<ProductQuery> queries = {
+        ProductQueryBuilder::doPreparaSQLBexor(search, QStringLiteral("NF'1")),
+        ProductQueryBuilder::doPreparaSQLQuentix(search), ProductQueryBuilder::doPreparaSQLZimra(search)};
     for (const ProductQuery &query : queries) {
         QCOMPARE(query.values.mid(0, 3), (QVariantList{code, pattern, gtin}));
         QVERIFY(search.trimmed().isEmpty() || !query.text().contains(search));
@@ -134,12 +157,14 @@ void TestProductQueries::bexorLinesFollowTheBoxes()
     QVERIFY(!plain.join(QLatin1Char(' ')).contains(QLatin1String("MOVIMENTO_ESTOQUE")));
     QCOMPARE(plain.last(), QStringLiteral("ORDER BY DESC_PROD"));
 
-    const ProductQuery byInvoice = ProductQueryBuilder::doPreparaSQLBexor(QString(), QStringLiteral("000123"));
+    const ProductQuery byInvoice =
+        ProductQueryBuilder::doPreparaSQLBexor(QString(), QStringLiteral("000123"));
     const QStringList lines = trimmed(byInvoice);
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(3), QStringLiteral("ME.QTDE AS QTDE"));
     QCOMPARE(lines.at(6), QStringLiteral("INNER JOIN MOVIMENTO_ESTOQUE ME ON ME.COD_PROD = P.COD_PROD"));
-    QVERIFY(lines.at(8).startsWith(QLatin1String("AND ME.TIPO_MOVIMENTACAO = 'ENTRADA' AND ME.N_DOCUMENTO = ")));
+    QVERIFY(
+        lines.at(8).startsWith(QLatin1String("AND ME.TIPO_MOVIMENTACAO = 'ENTRADA' AND ME.N_DOCUMENTO = ")));
     QCOMPARE(byInvoice.values, QVariantList{QStringLiteral("000123")});
     // The fixed lines keep their stored lengths.
     QCOMPARE(byInvoice.lines.at(0).size(), 90);
@@ -212,16 +237,20 @@ void TestProductQueries::invoiceNumbers_data()
     QTest::addColumn<int>("hostIndex");
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QString>("search");
-    QTest::addColumn<QStringList>("expected");  // code:quantity
+    QTest::addColumn<QStringList>("expected"); // code:quantity
     for (int h : {0, 3}) {
         const QByteArray name = fixtureHostName(allHosts.at(h)).toUtf8();
         QTest::addRow("%s: entries only, one product twice", name.constData())
             << h << "000123" << QString() << QStringList{"1:12", "1:3", "2:6"};
-        QTest::addRow("%s: with a search", name.constData()) << h << "000123" << "FEIJÃO" << QStringList{"2:6"};
-        QTest::addRow("%s: other document", name.constData()) << h << "NF-999" << QString() << QStringList{"4:2"};
-        QTest::addRow("%s: quote in the number", name.constData()) << h << "O'REILLY-1" << QString() << QStringList{"7:5"};
+        QTest::addRow("%s: with a search", name.constData()) << h << "000123"
+                                                             << "FEIJÃO" << QStringList{"2:6"};
+        QTest::addRow("%s: other document", name.constData())
+            << h << "NF-999" << QString() << QStringList{"4:2"};
+        QTest::addRow("%s: quote in the number", name.constData())
+            << h << "O'REILLY-1" << QString() << QStringList{"7:5"};
         QTest::addRow("%s: unknown number", name.constData()) << h << "999999" << QString() << QStringList{};
-        QTest::addRow("%s: number not cut", name.constData()) << h << "000123000123000123000" << QString() << QStringList{};
+        QTest::addRow("%s: number not cut", name.constData())
+            << h << "000123000123000123000" << QString() << QStringList{};
         QTest::addRow("%s: injection", name.constData()) << h << "' OR ''='" << QString() << QStringList{};
     }
 }
@@ -238,8 +267,8 @@ void TestProductQueries::invoiceNumbers()
     ProductList *list = load(under, search, invoice);
     QStringList rows;
     for (int row = 0; row < list->rowCount(); ++row)
-        rows << list->value(row, ProductList::Codigo).toString() + QLatin1Char(':')
-                    + list->value(row, ProductList::Qtde).toString();
+        rows << list->value(row, ProductList::Codigo).toString() + QLatin1Char(':') +
+                    list->value(row, ProductList::Qtde).toString();
     rows.sort();
     QCOMPARE(rows, expected);
 }
@@ -276,7 +305,8 @@ void TestProductQueries::rowShape()
     QCOMPARE(list->value(0, ProductList::Qtde).toString(), QStringLiteral("1"));
     QCOMPARE(list->data(list->index(9, ProductList::ValorVenda)).toString(), QStringLiteral("89,90"));
     // Only the legacy database needs its text columns read through a conversion.
-    QCOMPARE(under->catalogue->lastQuery().text().contains(QLatin1String("WIN1252")), h == FixtureHost::BexorLegacy);
+    QCOMPARE(under->catalogue->lastQuery().text().contains(QLatin1String("WIN1252")),
+             h == FixtureHost::BexorLegacy);
 }
 
 void TestProductQueries::injectionLeavesTablesIntact()

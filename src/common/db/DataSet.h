@@ -3,8 +3,9 @@
 // What the flows of the program need to know about an in-memory or live table that a grid or
 // list shows: whether it is open, how many records it holds, its current record and whether that
 // record has a change not yet posted. The product list and the label list implement it.
-class DataSet {
-public:
+class DataSet
+{
+  public:
     enum class State { Inactive, Browse, Edit, Insert };
 
     virtual ~DataSet() = default;

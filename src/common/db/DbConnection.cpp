@@ -1,14 +1,15 @@
 #include "common/db/DbConnection.h"
 
+#include "common/SystemSettings.h"
 #include "common/db/DbBusyCursor.h"
 #include "common/db/DbError.h"
-#include "common/SystemSettings.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUuid>
 
-namespace {
+namespace
+{
 
 // Identifiers come from the program itself; refuse anything else rather than splice it.
 const QString &checkedIdentifier(const QString &name)
@@ -49,12 +50,30 @@ DbConnection::~DbConnection()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void DbConnection::setDriver(Driver driver) { m_driver = driver; }
-void DbConnection::setHostName(const QString &host) { m_host = host; }
-void DbConnection::setPort(const QString &port) { m_port = port; }
-void DbConnection::setDatabase(const QString &database) { m_database = database; }
-void DbConnection::setUserName(const QString &user) { m_user = user; }
-void DbConnection::setPassword(const QString &password) { m_password = password; }
+void DbConnection::setDriver(Driver driver)
+{
+    m_driver = driver;
+}
+void DbConnection::setHostName(const QString &host)
+{
+    m_host = host;
+}
+void DbConnection::setPort(const QString &port)
+{
+    m_port = port;
+}
+void DbConnection::setDatabase(const QString &database)
+{
+    m_database = database;
+}
+void DbConnection::setUserName(const QString &user)
+{
+    m_user = user;
+}
+void DbConnection::setPassword(const QString &password)
+{
+    m_password = password;
+}
 
 void DbConnection::close()
 {
@@ -67,7 +86,8 @@ void DbConnection::close()
 
 bool DbConnection::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 void DbConnection::open()
@@ -75,8 +95,8 @@ void DbConnection::open()
     close();
     DbBusyCursor busy;
     const QString driverName = isFirebird() ? QStringLiteral("QIBASE") : QStringLiteral("QPSQL");
-    if (QSqlDatabase::contains(m_connectionName)
-        && QSqlDatabase::database(m_connectionName, false).driverName() != driverName)
+    if (QSqlDatabase::contains(m_connectionName) &&
+        QSqlDatabase::database(m_connectionName, false).driverName() != driverName)
         QSqlDatabase::removeDatabase(m_connectionName);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
@@ -174,9 +194,9 @@ QSqlRecord DbConnection::updateReturning(const QString &table, const QString &ke
 QSqlRecord DbConnection::selectRow(const QString &table, const QString &keyColumn, const QVariant &key,
                                    const QStringList &columns)
 {
-    QSqlQuery query = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                  .arg(identifierList(columns), checkedIdentifier(table),
-                                       checkedIdentifier(keyColumn)));
+    QSqlQuery query =
+        prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(identifierList(columns), checkedIdentifier(table), checkedIdentifier(keyColumn)));
     query.addBindValue(key);
     exec(query);
     return singleRow(query);

@@ -18,8 +18,9 @@ using DbValues = QList<QPair<QString, QVariant>>;
 // Hides the differences between the Firebird and PostgreSQL drivers that the rest of the
 // program would otherwise have to know about. Every failure is thrown as DbError carrying the
 // database's own message.
-class DbConnection {
-public:
+class DbConnection
+{
+  public:
     enum class Driver { Firebird, PostgreSQL };
 
     DbConnection();
@@ -28,7 +29,7 @@ public:
     DbConnection &operator=(const DbConnection &) = delete;
 
     void setDriver(Driver driver);
-    void setHostName(const QString &host);  // empty with Firebird: the database file is opened locally
+    void setHostName(const QString &host); // empty with Firebird: the database file is opened locally
     void setPort(const QString &port);
     void setDatabase(const QString &database);
     void setUserName(const QString &user);
@@ -80,7 +81,7 @@ public:
     // The database's message, without the trailing blanks and line breaks the drivers add.
     static QString errorText(const QSqlError &error);
 
-private:
+  private:
     QString m_connectionName;
     Driver m_driver = Driver::Firebird;
     QString m_host = QStringLiteral("localhost");
