@@ -1,7 +1,10 @@
 #include "app/Principal.h"
 #include "app/TagmiraApplication.h"
+#include "app/TerminationSignals.h"
 #include "common/Aguarde.h"
 #include "common/WindowsAlert.h"
+
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +16,12 @@ int main(int argc, char **argv)
     TfrmWindowsAlert::doCriaInstancia();
     TfrmAguarde::doCriaInstancia();
 
+    // Maximised; the geometry is set too for desktops without a window manager.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        principal.setGeometry(screen->availableGeometry());
     principal.showMaximized();
+
+    // After the show sequence, which may have loaded the database client library.
+    TerminationSignals signalsToQuit;
     return app.exec();
 }
