@@ -61,15 +61,15 @@ void TestPrincipal::enterFolder(const QStringList &files)
 void TestPrincipal::withoutCompanionTheAlertEndsTheProgram()
 {
     enterFolder({QStringLiteral("String_Conexao.ini")});  // the settings file alone is no companion
-    AlertAnswerer answerer;
+    AlertAnswerer answerer({});
     TfrmPrincipal w;
     bool terminated = false;
     w.setTerminator([&] { terminated = true; });
     w.show();
     QVERIFY(terminated);
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].title, QStringLiteral("ALERTA"));
-    QCOMPARE(answerer.seen()[0].message.split('\n'),
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("ALERTA"));
+    QCOMPARE(answerer.seen[0].message.split('\n'),
              QStringList({QStringLiteral("Não foi encontrado o arquivo INI na pasta:"),
                           QStringLiteral("- String_Conexao.ini (Bexor)"),
                           QStringLiteral("- String_Conexao.ini (Quentix)"), QStringLiteral("- Config.ini (Zimra)")}));
@@ -95,7 +95,7 @@ void TestPrincipal::statusBarNamesTheCompanion()
     QFETCH(QStringList, files);
     QFETCH(QString, status);
     enterFolder(files);
-    AlertAnswerer answerer;  // the unreachable database is reported by the product load
+    AlertAnswerer answerer({});  // the unreachable database is reported by the product load
     TfrmPrincipal w;
     bool terminated = false;
     w.setTerminator([&] { terminated = true; });
@@ -147,7 +147,7 @@ void TestPrincipal::exitEndsAtOnce()
 void TestPrincipal::screenshot()
 {
     enterFolder({QStringLiteral("Config.ini")});
-    AlertAnswerer answerer;
+    AlertAnswerer answerer({});
     TfrmPrincipal w;
     w.setTerminator([] {});
     w.resize(1366, 768);
