@@ -3,6 +3,7 @@
 #include "report/render/FramePainter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <memory>
 #include <zint.h>
@@ -43,7 +44,7 @@ BarcodeStyle BarcodeStyle::read(const ReportElement &e)
     return s;
 }
 
-BarcodePainter::BarcodePainter() : m_cache(1024) {}
+BarcodePainter::BarcodePainter() : m_cache(256) {}
 BarcodePainter::~BarcodePainter() = default;
 
 static QString describeZintError(int rc, const char *errtxt)
@@ -57,19 +58,23 @@ static QString describeZintError(int rc, const char *errtxt)
     }
 }
 
-const BarcodePainter::Encoded *BarcodePainter::encode(const BarcodeStyle &style, QString data,
-                                                      double barHeightModules)
+std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encode(const BarcodeStyle &style, QString data,
+                                                                      double barHeightModules)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(style.symbology.zintSymbology)
-                            .arg(style.symbology.option1)
-                            .arg(style.symbology.option2)
-                            .arg(qRound(barHeightModules * 100))
-                            .arg(style.showText)
-                            .arg(data);
-    if (const Encoded *hit = m_cache.object(key))
-        return hit;
-    auto enc = std::make_unique<Encoded>();
+    if (!style.symbology.twoDimensional)
+        return encodeNow(style, std::move(data), barHeightModules);
+    const QString key = QStringLiteral("%1|%2|%3").arg(style.symbology.zintSymbology).arg(style.symbology.option1).arg(data);
+    if (const auto *hit = m_cache.object(key))
+        return *hit;
+    auto enc = encodeNow(style, data, barHeightModules);
+    m_cache.insert(key, new std::shared_ptr<const Encoded>(enc));
+    return enc;
+}
+
+std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encodeNow(const BarcodeStyle &style, QString data,
+                                                                         double barHeightModules) const
+{
+    auto enc = std::make_shared<Encoded>();
     QString problem;
     if (!style.symbology.prepareData(data, &problem)) {
         enc->error = problem;
@@ -121,9 +126,53 @@ const BarcodePainter::Encoded *BarcodePainter::encode(const BarcodeStyle &style,
             enc->bounds = bounds;
         }
     }
-    const Encoded *raw = enc.get();
-    m_cache.insert(key, enc.release());
-    return raw;
+    return enc;
+}
+
+void BarcodePainter::drawText(QPainter &painter, const QFont &font, const Encoded::Text &text, double anchorX,
+                              double baseline, double room)
+{
+    const QString fontKey = font.key();
+    auto it = m_rawFonts.find(fontKey);
+    if (it == m_rawFonts.end())
+        it = m_rawFonts.insert(fontKey, QRawFont::fromFont(font));
+    const QRawFont &raw = *it;
+    const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text.text) : QList<quint32>();
+    QList<QPointF> positions;
+    double natural = 0;
+    const bool simple = !glyphs.isEmpty() && !glyphs.contains(0);
+    if (simple) {
+        positions.reserve(glyphs.size());
+        for (const QPointF &a : raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)) {
+            positions.append(QPointF(natural, 0));
+            natural += a.x();
+        }
+    } else {  // a character the font lacks: full text layout with fallback fonts
+        natural = QFontMetricsF(font).horizontalAdvance(text.text);
+    }
+    // Squeezed when wider than the room zint gives the text (long Code 128 data...).
+    const double squeeze = room > 0 && natural > room ? room / natural : 1.0;
+    const double drawn = natural * squeeze;
+    const double left = text.halign == 1 ? anchorX : text.halign == 2 ? anchorX - drawn : anchorX - drawn / 2;
+    const bool scaled = squeeze < 1;
+    if (scaled) {
+        painter.save();
+        painter.translate(left, baseline);
+        painter.scale(squeeze, 1);
+    }
+    const QPointF at = scaled ? QPointF(0, 0) : QPointF(left, baseline);
+    if (simple) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(at, run);
+    } else {
+        painter.setFont(font);
+        painter.drawText(at, text.text);
+    }
+    if (scaled)
+        painter.restore();
 }
 
 void BarcodePainter::paintInvalid(QPainter &painter, const QRectF &rect)
@@ -157,7 +206,7 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
     const double module = style.zoom;
     const double barHeight = qMax(1.0, box.height() - textHeight);
 
-    const Encoded *enc = encode(style, value, oneD ? barHeight / module : 1);
+    const auto enc = encode(style, value, oneD ? barHeight / module : 1);
     if (!enc->error.isEmpty()) {
         paintInvalid(painter, rect);
         return QStringLiteral("%1 \"%2\": %3").arg(style.symbology.displayName, value, enc->error);
@@ -198,26 +247,10 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
     painter.drawRects(bars.constData(), int(bars.size()));
 
     if (!enc->texts.isEmpty()) {
-        painter.setFont(style.font.font);
         painter.setPen(style.font.color);
         const double baseline = origin.y() + barHeight + metrics.ascent();
-        for (const auto &t : enc->texts) {
-            const double natural = metrics.horizontalAdvance(t.text);
-            const double room = t.width * scale;
-            const double squeeze = room > 0 && natural > room ? room / natural : 1.0;
-            const double drawn = natural * squeeze;
-            const double ax = origin.x() + x0 + t.anchor.x() * scale;
-            const double left = t.halign == 1 ? ax : t.halign == 2 ? ax - drawn : ax - drawn / 2;
-            if (squeeze < 1) {
-                painter.save();
-                painter.translate(left, baseline);
-                painter.scale(squeeze, 1);
-                painter.drawText(QPointF(0, 0), t.text);
-                painter.restore();
-            } else {
-                painter.drawText(QPointF(left, baseline), t.text);
-            }
-        }
+        for (const auto &t : enc->texts)
+            drawText(painter, style.font.font, t, origin.x() + x0 + t.anchor.x() * scale, baseline, t.width * scale);
     }
     if (transformed)
         painter.restore();

@@ -4,9 +4,12 @@
 #include "report/render/ObjectStyle.h"
 
 #include <QCache>
+#include <QHash>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 class QPainter;
 
@@ -55,9 +58,15 @@ private:
         QRectF bounds;         // bars and texts, in modules
         QString error;
     };
-    const Encoded *encode(const BarcodeStyle &style, QString data, double barHeightModules);
+    // 2D symbols are kept (costly to encode, often repeated); 1D codes are encoded afresh,
+    // which is cheaper than keeping one per record of a long batch.
+    std::shared_ptr<const Encoded> encode(const BarcodeStyle &style, QString data, double barHeightModules);
+    std::shared_ptr<const Encoded> encodeNow(const BarcodeStyle &style, QString data, double barHeightModules) const;
+    void drawText(QPainter &painter, const QFont &font, const Encoded::Text &text, double anchorX, double baseline,
+                  double room);
 
-    QCache<QString, Encoded> m_cache;
+    QCache<QString, std::shared_ptr<const Encoded>> m_cache;
+    QHash<QString, QRawFont> m_rawFonts;  // digits under the bars: drawn as glyph runs, no text shaping
 };
 
 }  // namespace report

@@ -4,6 +4,9 @@
 #include "report/render/MemoMarkup.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QPainter>
 #include <QTextLayout>
 #include <memory>
@@ -77,10 +80,61 @@ std::vector<Paragraph> paragraphs(const QString &rawText, bool html)
 
 }  // namespace
 
+// One line of plain text that fits its box (most label texts): drawn as a glyph run, with
+// no text layout. False when the text needs the full layout (wrapping, markup, a character
+// the font lacks, justification, rotation).
+static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRectF &rect, const QString &text)
+{
+    if (style.allowHtml || style.rotation != 0 || style.hAlign == Qt::AlignJustify || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t')))
+        return false;
+    thread_local QHash<QString, QRawFont> rawFonts;
+    const QString key = style.font.font.key();
+    auto it = rawFonts.find(key);
+    if (it == rawFonts.end())
+        it = rawFonts.insert(key, QRawFont::fromFont(style.font.font));
+    const QRawFont &raw = *it;
+    if (!raw.isValid())
+        return false;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.isEmpty() || glyphs.contains(0))
+        return false;
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double width = 0;
+    for (const QPointF &a : raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics)) {
+        positions.append(QPointF(width, 0));
+        width += a.x();
+    }
+    const QRectF content = rect.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
+    const QFontMetricsF metrics(style.font.font);
+    if (width > content.width() + 0.01 || metrics.height() > content.height() + 0.5)
+        return false;
+    double x = content.left();
+    if (style.hAlign & Qt::AlignHCenter)
+        x += (content.width() - width) / 2;
+    else if (style.hAlign & Qt::AlignRight)
+        x += content.width() - width;
+    double top = content.top();
+    if (style.vAlign & Qt::AlignVCenter)
+        top += (content.height() - metrics.height()) / 2;
+    else if (style.vAlign & Qt::AlignBottom)
+        top += content.height() - metrics.height();
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(style.font.font.underline());
+    run.setStrikeOut(style.font.font.strikeOut());
+    painter.setPen(style.font.color);
+    painter.drawGlyphRun(QPointF(x, top + metrics.ascent()), run);
+    return true;
+}
+
 void MemoPainter::paint(QPainter &painter, const MemoStyle &style, const QRectF &rect, const QString &text)
 {
     framepainter::fill(painter, rect, style.frame);
-    if (!text.isEmpty()) {
+    if (!text.isEmpty() && !paintSingleLine(painter, style, rect, text)) {
         const bool sideways = style.rotation == 90 || style.rotation == 270;
         QRectF box(0, 0, sideways ? rect.height() : rect.width(), sideways ? rect.width() : rect.height());
         QRectF content = box.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);

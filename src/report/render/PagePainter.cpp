@@ -95,12 +95,17 @@ struct PagePainter::Impl {
         case ObjectKind::Picture: {
             const auto &s = std::get<shapepainter::PictureStyle>(c.style);
             QImage image = s.image;
+            bool unreadable = s.unreadable;
             if (object.data && !object.data->isEmpty()) {
                 image = picturedecoder::fromBytes(*object.data);
-                if (image.isNull())
-                    report(QStringLiteral("Imagem %1: formato de imagem não reconhecido").arg(name));
+                unreadable = image.isNull();
             }
-            shapepainter::picture(painter, s, image, object.rect);
+            if (unreadable) {
+                report(QStringLiteral("Imagem %1: formato de imagem não reconhecido").arg(name));
+                shapepainter::placeholder(painter, object.source->className(), object.rect);
+            } else {
+                shapepainter::picture(painter, s, image, object.rect);
+            }
             break;
         }
         case ObjectKind::Line: shapepainter::line(painter, *object.source, object.rect); break;

@@ -35,8 +35,10 @@ PictureStyle PictureStyle::read(const ReportElement &e)
 {
     PictureStyle s;
     const QString prop = e.attribute(QStringLiteral("Picture.PropData"));
-    if (!prop.isEmpty())
+    if (!prop.isEmpty()) {
         s.image = picturedecoder::fromPropData(prop);
+        s.unreadable = s.image.isNull();
+    }
     s.stretched = style::boolean(e, QStringLiteral("Stretched"), true);
     s.center = style::boolean(e, QStringLiteral("Center"), false);
     s.keepAspect = style::boolean(e, QStringLiteral("KeepAspectRatio"), true);

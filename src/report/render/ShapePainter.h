@@ -29,6 +29,7 @@ struct GradientStyle {
 
 struct PictureStyle {
     QImage image;  // decoded once per layout element
+    bool unreadable = false;  // stored data that holds no image we can decode (e.g. a metafile)
     bool stretched = true, center = false, keepAspect = true;
     style::Frame frame;
     static PictureStyle read(const ReportElement &e);

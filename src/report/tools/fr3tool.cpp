@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -142,7 +143,19 @@ int render(const QStringList &args)
     for (const auto &ds : datasets)
         report.addDataset(ds.get());
 
+    QElapsedTimer clock;
+    clock.start();
     const bool prepared = report.prepareReport();
+    const qint64 prepareMs = clock.restart();
+    // FR3TOOL_TIMING=1: how the time splits between preparation and output (benchmarks).
+    const bool timing = qEnvironmentVariableIntValue("FR3TOOL_TIMING") == 1;
+    auto reportTiming = [&] {
+        if (timing)
+            err(QStringLiteral("timing: prepare %1 ms, output %2 ms, pages %3")
+                    .arg(prepareMs)
+                    .arg(clock.elapsed())
+                    .arg(report.preparedPages().pageCount()));
+    };
     for (const QString &m : report.messages())
         err(m);
     report.clearMessages();
@@ -161,6 +174,7 @@ int render(const QStringList &args)
             err(exporter.errorString());
             return 1;
         }
+        reportTiming();
         return 0;
     }
     if (!QDir().mkpath(pngDir)) {
@@ -186,6 +200,7 @@ int render(const QStringList &args)
     }
     for (const QString &m : painter.messages())
         err(m);
+    reportTiming();
     return 0;
 }
 

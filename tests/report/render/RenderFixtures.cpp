@@ -72,6 +72,14 @@ QStringList zbar(const QImage &image)
     return zbarFile(path);
 }
 
+QString ean13(const QString &twelveDigits)
+{
+    int sum = 0;
+    for (int k = 0; k < 12; ++k)
+        sum += (twelveDigits[k].unicode() - '0') * (k % 2 ? 3 : 1);
+    return twelveDigits + QString::number((10 - sum % 10) % 10);
+}
+
 QRect inkBounds(const QImage &image, const QRect &within, int threshold)
 {
     const QRect area = within.isNull() ? image.rect() : within & image.rect();

@@ -28,6 +28,9 @@ QImage render(const report::PreparedPage &page, int dpi, QStringList *messages =
 QStringList zbar(const QImage &image);
 QStringList zbarFile(const QString &path);
 
+// Twelve digits plus their EAN-13 check digit.
+QString ean13(const QString &twelveDigits);
+
 // Bounding box of pixels darker than the threshold, in image pixels.
 QRect inkBounds(const QImage &image, const QRect &within = {}, int threshold = 128);
 // Number of pixels close to a colour.

@@ -104,10 +104,7 @@ void Fr3Tool::shelfLabelsFromCsvScan()
     csv.write("CODIGO;GTIN;DESCRICAO;VALOR_VENDA\n");
     for (int i = 0; i < 21; ++i) {
         const QString body = QStringLiteral("78910%1").arg(1000000 + i * 7919, 7, 10, QLatin1Char('0'));
-        int sum = 0;
-        for (int k = 0; k < 12; ++k)
-            sum += (body[k].unicode() - '0') * (k % 2 ? 3 : 1);
-        const QString gtin = body + QString::number((10 - sum % 10) % 10);
+        const QString gtin = fixtures::ean13(body);
         expected.append("EAN-13:" + gtin);
         csv.write(QStringLiteral("%1;%2;Produto número %1 com acentuação;%3,99\n").arg(i + 1).arg(gtin).arg(i).toUtf8());
     }

@@ -138,6 +138,13 @@ void PictureRender::unreadableDataIsReported()
     fixtures::render(page, 96, &messages);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().contains(picture->name()));
+
+    // A stored graphic class we cannot draw (a Windows metafile): reported and a placeholder.
+    auto metafile = element("TfrxPictureView", {{"Picture.PropData", propData("TMetafile", "\x01\x00\x00\x00EMF", false)}});
+    const QImage image = fixtures::render(fixtures::pageWith(metafile, QRectF(10, 10, 100, 50)), 96, &messages);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(metafile->name()));
+    QVERIFY(fixtures::countColor(image, QColor(238, 238, 238), 6) > 2000);
 }
 
 void PictureRender::linesAndShapes()

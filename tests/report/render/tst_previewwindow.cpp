@@ -178,13 +178,9 @@ void PreviewWindowTest::reportObjectShowsSheetOfLabels()
                                "Óleo de soja 900 ml", "Leite integral 1 L", "Macarrão espaguete 500 g"};
     for (int i = 0; i < 21; ++i) {
         const QString body = QStringLiteral("7891000%1").arg(10000 + i * 37, 5, 10, QLatin1Char('0'));
-        int sum = 0;
-        for (int k = 0; k < 12; ++k)
-            sum += (body[k].unicode() - '0') * (k % 2 ? 3 : 1);
-        csv += QStringLiteral("%1;%2%3;%4;%5,%6\n")
+        csv += QStringLiteral("%1;%2;%3;%4,%5\n")
                    .arg(i + 1)
-                   .arg(body)
-                   .arg((10 - sum % 10) % 10)
+                   .arg(fixtures::ean13(body))
                    .arg(names[i % names.size()])
                    .arg(3 + i * 2)
                    .arg(i % 2 ? 49 : 99)
