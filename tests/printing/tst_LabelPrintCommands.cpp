@@ -77,6 +77,8 @@ private slots:
     void printGoesToThePrinterChosenInTheDialog();
     void unreadableLayoutIsReportedByTheEngine();
     void notWholeQuantityLeavesForTheErrorHandler();
+    void a4SheetHoldsTwentyOneLabels_data();
+    void a4SheetHoldsTwentyOneLabels();
     void demoLabelsScanBackToTheirProducts_data();
     void demoLabelsScanBackToTheirProducts();
 
@@ -298,13 +300,32 @@ void TestLabelPrintCommands::notWholeQuantityLeavesForTheErrorHandler()
     QCOMPARE(m_report->preparedPages().pageCount(), 0);
 }
 
+void TestLabelPrintCommands::a4SheetHoldsTwentyOneLabels_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("21") << 21 << 1;
+    QTest::newRow("22") << 22 << 2;
+}
+
+void TestLabelPrintCommands::a4SheetHoldsTwentyOneLabels()
+{
+    QFETCH(int, copies);
+    QFETCH(int, pages);
+    m_fixture->tick(product(0), copies);
+    selectLabel("FOLHA A4 3 X 7");
+    ModalAnswerer answer([](QWidget *w) { w->close(); });
+    m_commands->btnPreVisualizarClick();
+    QCOMPARE(m_report->preparedPages().pageCount(), pages);
+}
+
 void TestLabelPrintCommands::demoLabelsScanBackToTheirProducts_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QSizeF>("cellMm");  // the sheet's label cells; empty: one label per page
     QTest::addColumn<double>("marginMm");
     QTest::newRow("gondola") << QStringLiteral("GÔNDOLA 100 X 30 MM") << QSizeF() << 0.0;
-    QTest::newRow("a4-3x7") << QStringLiteral("FOLHA A4 3 X 7") << QSizeF(66, 41) << 6.0;
+    QTest::newRow("a4-3x7") << QStringLiteral("FOLHA A4 3 X 7") << QSizeF(66, 40) << 6.0;
     QTest::newRow("promotion") << QStringLiteral("PREÇO PROMOCIONAL 60 X 40 MM") << QSizeF() << 0.0;
 }
 

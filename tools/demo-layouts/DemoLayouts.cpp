@@ -140,8 +140,8 @@ QByteArray DemoLayouts::gondola()
 QByteArray DemoLayouts::a4Sheet()
 {
     Skeleton s;
-    // 3 columns of 66 mm and 7 rows of 41 mm inside 6 mm margins.
-    build(s, QStringLiteral("Folha A4 3 x 7"), 210, 297, 6, 41, 3, 66);
+    // 3 columns of 66 mm and 7 rows of 40 mm inside 6 mm margins (198 x 280 of 198 x 285 mm).
+    build(s, QStringLiteral("Folha A4 3 x 7"), 210, 297, 6, 40, 3, 66);
     memo(*s.band, "Descricao", 2, 2, 62, 10, QStringLiteral("[frxDados.\"DESCRICAO\"]"), 12, 1);
     memo(*s.band, "Preco", 2, 12, 62, 8, Price, 21, 1);
     ean13(*s.band, "EAN13", 2, 21, 17, 1);

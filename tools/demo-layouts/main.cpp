@@ -1,19 +1,38 @@
-// Adds the demo label layouts to a Bexor-like database file opened in this process:
+// Adds the demo label layouts to a Bexor-like database file opened in this process, or writes
+// them as layout files into a folder:
 //   tagmira-demo-layouts DEMO.FDB
+//   tagmira-demo-layouts --files DIR
 #include "DemoLayouts.h"
 
 #include "common/db/DbConnection.h"
 #include "labels/LabelStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: %s DEMO.FDB\n", argv[0]);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--files")) {
+        QDir dir(args.at(2));
+        dir.mkpath(QStringLiteral("."));
+        for (const DemoLayout &demo : DemoLayouts::all()) {
+            if (demo.layout.isEmpty())
+                continue;
+            QFile file(dir.filePath(demo.title + QStringLiteral(".fr3")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(demo.layout) != demo.layout.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: %s DEMO.FDB | --files DIR\n", argv[0]);
         return 2;
     }
     try {
