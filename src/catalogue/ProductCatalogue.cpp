@@ -1,5 +1,6 @@
 #include "catalogue/ProductCatalogue.h"
 
+#include "catalogue/FirebirdRowReader.h"
 #include "catalogue/ProductQueryBuilder.h"
 #include "common/HostProduct.h"
 #include "common/db/DbConnection.h"
@@ -34,12 +35,26 @@ void ProductCatalogue::doCarregaProdutos(const QString &APesquisa, const QString
     if (m_query.lines.isEmpty())
         return;
 
+    if (m_conexao.isFirebird()) {
+        FirebirdRowReader reader;
+        if (reader.start(m_conexao.database(), m_query.text(), m_query.values)) {
+            m_list.open(reader);
+            publishCount();
+            return;
+        }
+        // Not a query the direct reader takes, or a failure: the driver runs it and reports.
+    }
     // PostgreSQL hands a scrollable result over whole, which the list reads fastest.
     QSqlQuery query = m_conexao.prepare(m_query.text(), m_conexao.isFirebird());
     for (const QVariant &value : std::as_const(m_query.values))
         query.addBindValue(value);
     DbConnection::exec(query);
     m_list.open(query);
+    publishCount();
+}
+
+void ProductCatalogue::publishCount()
+{
     m_registros = QStringLiteral("Registros.: %1").arg(m_list.recordCount());
     emit registrosChanged(m_registros);
 }

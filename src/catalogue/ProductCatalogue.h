@@ -39,6 +39,7 @@ class ProductCatalogue : public QObject
 
   private:
     const HostTextColumns &textColumns();
+    void publishCount();
 
     DbConnection &m_conexao;
     ProductList m_list;

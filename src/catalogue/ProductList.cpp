@@ -1,5 +1,6 @@
 #include "catalogue/ProductList.h"
 
+#include "catalogue/FirebirdRowReader.h"
 #include "catalogue/QueryRowReader.h"
 #include "common/db/DbConnection.h"
 #include "common/db/DbError.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 namespace
 {
@@ -62,16 +64,14 @@ bool ProductList::isWritable(Field field)
     return field == Selecionado || field == Qtde || field == Descricao || field == ValorVenda;
 }
 
-void ProductList::open(QSqlQuery &query)
+template <class Reader> void ProductList::load(Reader &reader)
 {
-    close();
-    QueryRowReader reader(query);
     // Column of the query for each field, found by name; -1 when the query lacks it.
     std::array<int, FieldCount> column;
     for (int f = 0; f < FieldCount; ++f)
         column[f] = reader.indexOf(names().at(f));
 
-    auto read = [&column](const QueryRowReader &from, Row &row) {
+    auto read = [&column](const Reader &from, Row &row) {
         row.codigo = from.text(column[Codigo]);
         row.gtin = from.text(column[Gtin]);
         row.descricao = from.text(column[Descricao]);
@@ -84,35 +84,59 @@ void ProductList::open(QSqlQuery &query)
         row.selecionado = from.value(column[Selecionado]).toInt();
     };
     std::vector<Row> rows;
-    if (reader.isRandomAccess()) {
-        // The whole result is in memory: two threads convert a half each.
-        rows.resize(size_t(reader.size()));
-        auto readRange = [&](QueryRowReader from, size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                from.seek(int(i));
-                read(from, rows[i]);
-            }
-        };
-        const size_t half = rows.size() / 2;
-        std::thread other(readRange, reader, half, rows.size());
-        readRange(reader, 0, half);
-        other.join();
-    } else {
+    bool readInParallel = false;
+    if constexpr (std::is_copy_constructible_v<Reader>) {
+        if (reader.isRandomAccess()) {
+            // The whole result is in memory: two threads convert a half each.
+            rows.resize(size_t(reader.size()));
+            auto readRange = [&](Reader from, size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    from.seek(int(i));
+                    read(from, rows[i]);
+                }
+            };
+            const size_t half = rows.size() / 2;
+            std::thread other(readRange, reader, half, rows.size());
+            readRange(reader, 0, half);
+            other.join();
+            readInParallel = true;
+        }
+    }
+    if (!readInParallel) {
         rows.reserve(m_rowsCapacity);
         while (reader.next()) {
             rows.emplace_back();
             read(reader, rows.back());
         }
     }
-    DbConnection::checkFetch(query);
+    m_loaded = std::move(rows);
+}
 
+void ProductList::publish()
+{
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = std::move(m_loaded);
     m_current = m_rows.empty() ? -1 : 0;
     m_eof = m_rows.empty();
     endResetModel();
     setState(State::Browse);
     emit currentRecordChanged(m_current);
+}
+
+void ProductList::open(QSqlQuery &query)
+{
+    close();
+    QueryRowReader reader(query);
+    load(reader);
+    DbConnection::checkFetch(query);
+    publish();
+}
+
+void ProductList::open(FirebirdRowReader &reader)
+{
+    close();
+    load(reader);
+    publish();
 }
 
 void ProductList::close()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class FirebirdRowReader;
 class QSqlQuery;
 
 // The product list: an in-memory copy of the product query's result that the grid shows and
@@ -45,6 +46,8 @@ class ProductList : public QAbstractTableModel, public DataSet
     // Copies every row of an executed forward-only query; the current record is the first.
     // Throws DbError when fetching fails, leaving the list closed.
     void open(QSqlQuery &query);
+    // The same from a query run straight through the Firebird client library.
+    void open(FirebirdRowReader &reader);
     // Drops every row and any pending change.
     void close();
 
@@ -110,11 +113,14 @@ class ProductList : public QAbstractTableModel, public DataSet
     static QVariant fieldOf(const Row &row, Field field);
     static void setFieldOf(Row &row, Field field, const QVariant &value);
     const Row &visibleRow(int row) const;
+    template <class Reader> void load(Reader &reader);
+    void publish();
     void setState(State state);
     void moveTo(int row);
     void notifyRowChanged(int row);
 
     std::vector<Row> m_rows;
+    std::vector<Row> m_loaded; // rows read, not yet shown
     size_t m_rowsCapacity = 0; // rows of the largest load, reserved for the next one
     Row m_buffer;
     State m_state = State::Inactive;
