@@ -29,7 +29,9 @@ LabelStore::~LabelStore() = default;
 void LabelStore::doCarregaEtiquetas()
 {
     close();
-    open(QString::fromLatin1(LoadStatement));
+    // Old Firebird databases keep accented text in NONE columns: those are read through casts.
+    m_legacy = LegacyTextColumns::probe(m_connection);
+    open(m_legacy.isEmpty() ? QString::fromLatin1(LoadStatement) : m_legacy.selectStatement(QStringLiteral("TITULO")));
 }
 
 int LabelStore::doProximoId()
@@ -59,7 +61,7 @@ void LabelStore::open(const QString &statement)
     while (query.next()) {
         Row row(columns.size());
         for (int i = 0; i < columns.size(); ++i)
-            row[i] = query.value(i);
+            row[i] = m_legacy.fromDatabase(columns[i], query.value(i));
         rows.append(row);
     }
     DbConnection::checkFetch(query);
@@ -259,20 +261,35 @@ void LabelStore::insertRow()
 {
     const int key = keyColumn();
     const Row &row = m_rows[m_current];
-    DbValues values;
+    QStringList names;
+    QStringList markers;
+    QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
         // A null ID is left out so that the database fills it (generator, identity).
         const bool wanted = i == key ? !row[i].isNull() : m_changed.contains(i);
-        if (wanted)
-            values.append({m_columns[i], row[i]});
+        if (!wanted)
+            continue;
+        names << m_columns[i];
+        markers << m_legacy.placeholder(m_columns[i]);
+        values << m_legacy.toDatabase(m_columns[i], row[i]);
     }
     const int title = fieldIndex(QStringLiteral("TITULO"));
-    if (values.isEmpty() && title >= 0)  // nothing typed: the title starts empty rather than null
-        values.append({m_columns[title], QString()});
-    const QSqlRecord stored = m_connection.insertReturning(QStringLiteral("ETIQUETA"), values, {m_columns[key]});
-    if (stored.isEmpty())
+    if (names.isEmpty() && title >= 0) {  // nothing typed: the title starts empty rather than null
+        names << m_columns[title];
+        markers << m_legacy.placeholder(m_columns[title]);
+        values << QString();
+    }
+    QSqlQuery query = m_connection.prepare(QStringLiteral("INSERT INTO ETIQUETA (%1) VALUES (%2) RETURNING %3")
+                                               .arg(names.join(QStringLiteral(", ")),
+                                                    markers.join(QStringLiteral(", ")), m_columns[key]));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    DbConnection::exec(query);
+    if (!query.next()) {
+        DbConnection::checkFetch(query);
         fail(QStringLiteral("A inclusão da etiqueta não devolveu o ID gravado."));
-    m_rows[m_current][key] = stored.value(0);
+    }
+    m_rows[m_current][key] = query.value(0);
 }
 
 void LabelStore::updateRow()
@@ -285,8 +302,8 @@ void LabelStore::updateRow()
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_changed.contains(i))
             continue;
-        assignments << m_columns[i] + QStringLiteral(" = ?");
-        values << m_rows[m_current][i];
+        assignments << m_columns[i] + QStringLiteral(" = ") + m_legacy.placeholder(m_columns[i]);
+        values << m_legacy.toDatabase(m_columns[i], m_rows[m_current][i]);
     }
     QSqlQuery query = m_connection.prepare(QStringLiteral("UPDATE ETIQUETA SET %1 WHERE %2 = ?")
                                                .arg(assignments.join(QStringLiteral(", ")), m_columns[key]));

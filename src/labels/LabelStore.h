@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/db/DataSet.h"
+#include "labels/LegacyTextColumns.h"
 
 #include <QAbstractListModel>
 #include <QSet>
@@ -105,6 +106,7 @@ private:
     void notifyDataChange();
 
     DbConnection &m_connection;
+    LegacyTextColumns m_legacy;
     QString m_statement;
     bool m_open = false;
     QStringList m_columns;

@@ -3,6 +3,7 @@
 #include "labels/EtiquetaFixture.h"
 #include "labels/LabelStore.h"
 #include "common/db/DbError.h"
+#include "report/document/Windows1252.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void reloadDropsAPendingChangeAndRefreshKeepsTheRow_data() { addHostRows(); }
     void reloadDropsAPendingChangeAndRefreshKeepsTheRow();
     void refusedPostKeepsTheBufferState();
+    void legacyNoneColumnsKeepWindows1252Text();
     void commandsFollowTheCurrentRowsLayout_data() { addHostRows(); }
     void commandsFollowTheCurrentRowsLayout();
 };
@@ -295,6 +297,41 @@ void TestLabelStore::refusedPostKeepsTheBufferState()
     store.setValue("ID", 2);
     store.post();
     QCOMPARE(EtiquetaFixture::count(*db), 2);
+}
+
+// An old Bexor database: TITULO and DESCRICAO in CHARACTER SET NONE holding the Windows-1252
+// bytes its non-Unicode client wrote. Accents must survive both ways.
+void TestLabelStore::legacyNoneColumnsKeepWindows1252Text()
+{
+    ETIQUETA_CONNECTION(db, FixtureHost::BexorLegacy);
+    using report::Windows1252;
+    EtiquetaFixture::exec(*db,
+                          QStringLiteral("INSERT INTO ETIQUETA (ID, TITULO, DESCRICAO) VALUES "
+                                         "(1, CAST(? AS VARCHAR(60) CHARACTER SET WIN1252), ?)"),
+                          {QStringLiteral("GÔNDOLA"), Windows1252::encode(QStringLiteral("Preço à vista"))});
+    LabelStore store(*db);
+    store.doCarregaEtiquetas();
+    QCOMPARE(store.value("TITULO").toString(), QStringLiteral("GÔNDOLA"));
+    QCOMPARE(store.value("DESCRICAO").toString(), QStringLiteral("Preço à vista"));
+
+    auto storedBytes = [&](int id, const char *column) {
+        return EtiquetaFixture::stored(*db, id, QStringLiteral("CAST(%1 AS BLOB SUB_TYPE BINARY)").arg(column))
+            .toByteArray();
+    };
+    store.edit();
+    store.setValue("TITULO", QStringLiteral("AÇOUGUE"));
+    store.setValue("DESCRICAO", QStringLiteral("Cortes e promoções"));
+    store.post();
+    QCOMPARE(storedBytes(1, "TITULO"), Windows1252::encode(QStringLiteral("AÇOUGUE")));
+    QCOMPARE(storedBytes(1, "DESCRICAO"), Windows1252::encode(QStringLiteral("Cortes e promoções")));
+
+    store.append();
+    store.setValue("ID", store.doProximoId());
+    store.setValue("TITULO", QStringLiteral("PÃO FRANCÊS"));
+    store.post();
+    QCOMPARE(storedBytes(2, "TITULO"), Windows1252::encode(QStringLiteral("PÃO FRANCÊS")));
+    store.refresh();
+    QCOMPARE(store.value("TITULO").toString(), QStringLiteral("PÃO FRANCÊS"));
 }
 
 void TestLabelStore::commandsFollowTheCurrentRowsLayout()
