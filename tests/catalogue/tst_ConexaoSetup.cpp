@@ -30,10 +30,14 @@ class TestConexaoSetup : public QObject
 
 void TestConexaoSetup::initTestCase()
 {
-    if (skipReason(FixtureHost::Bexor).isEmpty())
-        m_bexor = TestDatabases::createOnServer(FixtureHost::Bexor);
-    if (skipReason(FixtureHost::Zimra).isEmpty())
-        m_zimra = TestDatabases::createOnServer(FixtureHost::Zimra);
+    try {
+        if (skipReason(FixtureHost::Bexor).isEmpty())
+            m_bexor = TestDatabases::createOnServer(FixtureHost::Bexor);
+        if (skipReason(FixtureHost::Zimra).isEmpty())
+            m_zimra = TestDatabases::createOnServer(FixtureHost::Zimra);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
 }
 
 void TestConexaoSetup::firebirdDefaultsAndFixedPort()

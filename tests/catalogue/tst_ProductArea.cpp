@@ -51,8 +51,12 @@ class TestProductArea : public QObject
 
 void TestProductArea::initTestCase()
 {
-    const TestDbParams params =
-        TestDatabases::createEmbedded(m_dir.filePath(QStringLiteral("LOJA.FDB")), FixtureHost::Bexor);
+    TestDbParams params;
+    try {
+        params = TestDatabases::createEmbedded(m_dir.filePath(QStringLiteral("LOJA.FDB")), FixtureHost::Bexor);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
     m_folder = std::make_unique<CompanionFolder>(params);
     m_conexao = std::make_unique<DbConnection>();
     ConexaoSetup::doConfiguraConexao(*m_conexao);

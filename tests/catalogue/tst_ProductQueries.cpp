@@ -58,7 +58,11 @@ void TestProductQueries::initTestCase()
         if (!TestDatabases::unavailableReason(h).isEmpty())
             continue;
         auto under = std::make_unique<HostUnderTest>();
-        under->params = TestDatabases::createOnServer(h);
+        try {
+            under->params = TestDatabases::createOnServer(h);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
         TestDatabases::writeCompanionFolder(under->folder.path(), under->params);
         under->params.applyTo(under->connection);
         under->catalogue = std::make_unique<ProductCatalogue>(under->connection);
