@@ -53,7 +53,8 @@ void TestProductArea::initTestCase()
 {
     TestDbParams params;
     try {
-        params = TestDatabases::createEmbedded(m_dir.filePath(QStringLiteral("LOJA.FDB")), FixtureHost::Bexor);
+        params =
+            TestDatabases::createEmbedded(m_dir.filePath(QStringLiteral("LOJA.FDB")), FixtureHost::Bexor);
     } catch (const std::exception &e) {
         QFAIL(e.what());
     }
