@@ -1,9 +1,6 @@
 #include "catalogue/HostTextColumns.h"
 
-#include "common/db/DbConnection.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "common/db/FirebirdSchema.h"
 
 namespace
 {
@@ -45,21 +42,12 @@ bool isUnicode(int charsetId)
 HostTextColumns HostTextColumns::probe(DbConnection &connection)
 {
     HostTextColumns columns;
-    if (!connection.isFirebird())
-        return columns;
-    // Text types only: 14 CHAR, 37 VARCHAR.
-    QSqlQuery query = connection.prepare(QStringLiteral(
-        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_SET_ID, 0), "
-        "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), F.RDB$FIELD_TYPE "
-        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME IN ('PRODUTO', 'GRUPO', 'MOVIMENTO_ESTOQUE') "
-        "AND F.RDB$FIELD_TYPE IN (14, 37)"));
-    DbConnection::exec(query);
     QHash<QString, Column> found;
-    while (query.next())
-        found.insert(query.value(0).toString() + QLatin1Char('.') + query.value(1).toString(),
-                     Column{query.value(2).toInt(), query.value(3).toInt(), query.value(4).toInt() == 14});
-    DbConnection::checkFetch(query);
+    const QStringList tables = {QStringLiteral("PRODUTO"), QStringLiteral("GRUPO"),
+                                QStringLiteral("MOVIMENTO_ESTOQUE")};
+    for (const FirebirdColumn &c : FirebirdSchema::columns(connection, tables))
+        if (c.isText())
+            found.insert(c.table + QLatin1Char('.') + c.name, Column{c.charsetId, c.length, c.type == 14});
     for (const ColumnPlace &place : catalogueColumns) {
         const QString key = QLatin1String(place.table) + QLatin1Char('.') + QLatin1String(place.column);
         if (found.contains(key))
