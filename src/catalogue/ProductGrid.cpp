@@ -64,11 +64,29 @@ void ProductGrid::stretchColumns()
     for (int w : widths)
         total += w;
     const int available = viewport()->width();
+    QList<int> columnWidths;
+    for (int w : widths)
+        columnWidths << available * w / total;
+
+    // A 13-digit GTIN and the quantity header must show whole; the description column, the
+    // widest, gives up what they need.
+    constexpr int kQtde = 1, kGtin = 3, kDescricao = 4;
+    const int padding = 12;
+    const int gtinNeeds = QFontMetrics(font()).horizontalAdvance(QStringLiteral("7891234567890")) + padding;
+    const int qtdeNeeds =
+        QFontMetrics(horizontalHeader()->font()).horizontalAdvance(QStringLiteral("QTDE")) + padding;
+    for (auto [column, needs] : {std::pair{kGtin, gtinNeeds}, std::pair{kQtde, qtdeNeeds}}) {
+        const int missing = needs - columnWidths[column];
+        if (missing > 0 && columnWidths[kDescricao] - missing > columnWidths[kDescricao] / 2) {
+            columnWidths[column] += missing;
+            columnWidths[kDescricao] -= missing;
+        }
+    }
+
     int used = 0;
-    for (int column = 0; column < widths.size(); ++column) {
+    for (int column = 0; column < columnWidths.size(); ++column) {
         // The last column takes what rounding left over.
-        const int width =
-            column + 1 == widths.size() ? available - used : available * widths.at(column) / total;
+        const int width = column + 1 == columnWidths.size() ? available - used : columnWidths[column];
         setColumnWidth(column, std::max(width, 10));
         used += width;
     }

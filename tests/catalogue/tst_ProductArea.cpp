@@ -269,6 +269,15 @@ void TestProductArea::layoutAndTexts()
     QVERIFY(grid->isColumnHidden(ProductList::ValorPromocao));
     QCOMPARE(total, grid->viewport()->width());
     QCOMPARE(grid->columnWidth(ProductList::Descricao) / 10, grid->columnWidth(ProductList::Selecionado) / 1);
+    // On a narrower window a GTIN still shows whole; the description gives up the room.
+    const QSize before = m_area->size();
+    m_area->resize(760, before.height());
+    QCoreApplication::processEvents();
+    const int digits = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("7891234567890"));
+    QVERIFY2(grid->columnWidth(ProductList::Gtin) > digits, qPrintable(QString::number(grid->columnWidth(ProductList::Gtin))));
+    QVERIFY(grid->columnWidth(ProductList::Descricao) > grid->columnWidth(ProductList::Gtin));
+    m_area->resize(before);
+    QCoreApplication::processEvents();
     QCOMPARE(m_area->edtPesquisa->placeholderText(),
              QStringLiteral("Pesquisar por Código, GTIN ou Descrição do Produto"));
     QCOMPARE(m_area->edtNFePedido->placeholderText(), QStringLiteral("Nº NF-e / Pedido"));
