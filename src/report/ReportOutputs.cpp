@@ -1,6 +1,5 @@
 // The outputs of the report object: preview, print and PDF export of the prepared pages.
 #include "report/Report.h"
-
 #include "report/output/PdfExporter.h"
 #include "report/output/ReportPrinter.h"
 #include "report/render/ObjectStyle.h"
@@ -10,9 +9,11 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 std::vector<ReportElement *> layoutPages(ReportElement &root)
 {
@@ -28,7 +29,7 @@ QString mmText(double mm)
     return QString::number(mm, 'g', 10);
 }
 
-}  // namespace
+} // namespace
 
 void Report::showPreparedReport(QWidget *parent)
 {
@@ -51,11 +52,13 @@ void Report::showPreparedReport(QWidget *parent)
                 page->setAttribute(QStringLiteral("TopMargin"), mmText(m.top()));
                 page->setAttribute(QStringLiteral("RightMargin"), mmText(m.right()));
                 page->setAttribute(QStringLiteral("BottomMargin"), mmText(m.bottom()));
-                const bool wasLandscape = page->attribute(QStringLiteral("Orientation")) == QLatin1String("poLandscape");
+                const bool wasLandscape =
+                    page->attribute(QStringLiteral("Orientation")) == QLatin1String("poLandscape");
                 if (wasLandscape != toLandscape) {
                     // The stored paper is already oriented: swap it.
                     const QString w = page->attribute(QStringLiteral("PaperWidth"));
-                    page->setAttribute(QStringLiteral("PaperWidth"), page->attribute(QStringLiteral("PaperHeight")));
+                    page->setAttribute(QStringLiteral("PaperWidth"),
+                                       page->attribute(QStringLiteral("PaperHeight")));
                     page->setAttribute(QStringLiteral("PaperHeight"), w);
                     if (toLandscape)
                         page->setAttribute(QStringLiteral("Orientation"), QStringLiteral("poLandscape"));
@@ -90,8 +93,8 @@ bool Report::exportToPdf(const QString &path, QWidget *progressParent)
     std::unique_ptr<QProgressDialog> progress;
     if (progressParent) {
         progress = std::make_unique<QProgressDialog>(QStringLiteral("Exportando para PDF..."),
-                                                     QStringLiteral("Cancelar"), 0, preparedPages().pageCount(),
-                                                     progressParent);
+                                                     QStringLiteral("Cancelar"), 0,
+                                                     preparedPages().pageCount(), progressParent);
         progress->setWindowTitle(QStringLiteral("Exportar para PDF"));
         progress->setMinimumDuration(300);
         exporter.setProgress([&progress](int done, int) {
@@ -107,4 +110,4 @@ bool Report::exportToPdf(const QString &path, QWidget *progressParent)
     return ok;
 }
 
-}  // namespace report
+} // namespace report

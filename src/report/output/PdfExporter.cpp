@@ -10,13 +10,15 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
-namespace report {
+namespace report
+{
 
 PdfExporter::PdfExporter(PdfExportSettings settings) : m_settings(std::move(settings)) {}
 
 bool PdfExporter::exportReport(const PreparedReport &report, const QString &path)
 {
-    return exportPages(report.pageCount(), [&report](int i) { return report.page(i); }, path);
+    return exportPages(
+        report.pageCount(), [&report](int i) { return report.page(i); }, path);
 }
 
 static QPageSize pageSizeOf(const PreparedPage &page)
@@ -27,13 +29,15 @@ static QPageSize pageSizeOf(const PreparedPage &page)
     return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
-bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(int)> &pageAt, const QString &path)
+bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(int)> &pageAt,
+                              const QString &path)
 {
     m_error.clear();
     m_messages.clear();
     m_cancelled = false;
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
     if (!temp.open()) {
         m_error = QStringLiteral("Não foi possível criar o arquivo temporário em %1: %2")
                       .arg(target.absolutePath(), temp.errorString());
@@ -42,7 +46,7 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
     {
         QPdfWriter writer(&temp);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
-        writer.setResolution(96);  // device units = the layout's pixels: no scaling on every object
+        writer.setResolution(96); // device units = the layout's pixels: no scaling on every object
         writer.setTitle(m_settings.title);
         writer.setCreator(m_settings.creator);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -52,7 +56,7 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
         for (int i = 0; i < qMax(1, pageCount); ++i) {
             const PreparedPage page = i < pageCount ? pageAt(i) : PreparedPage{QSizeF(210, 297)};
             writer.setPageSize(pageSizeOf(page));
-            writer.setPageOrientation(QPageLayout::Portrait);  // the paper size has the orientation already
+            writer.setPageOrientation(QPageLayout::Portrait); // the paper size has the orientation already
             if (i == 0) {
                 if (!painter.begin(&writer)) {
                     m_error = QStringLiteral("Não foi possível iniciar o PDF");
@@ -73,16 +77,16 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
         m_messages = pagePainter.messages();
     }
     PdfIncrementalUpdate update;
-    PdfIncrementalUpdate::Info info{m_settings.title, m_settings.author, m_settings.subject, m_settings.creator,
-                                    QString()};
+    PdfIncrementalUpdate::Info info{m_settings.title, m_settings.author, m_settings.subject,
+                                    m_settings.creator, QString()};
     if (!update.apply(temp, info, PdfIncrementalUpdate::ViewerPreferences{})) {
         m_error = QStringLiteral("Falha ao completar o PDF: %1").arg(update.errorString());
         return false;
     }
     temp.close();
     // Replace an existing file of that name without asking (rename is atomic here).
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         m_error = QStringLiteral("Não foi possível gravar %1").arg(path);
         return false;
     }
@@ -92,4 +96,4 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
     return true;
 }
 
-}  // namespace report
+} // namespace report

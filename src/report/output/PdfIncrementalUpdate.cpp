@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 QByteArray utf16Hex(const QString &text)
 {
@@ -29,7 +31,7 @@ int refAfter(const QByteArray &trailer, const char *key)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-}  // namespace
+} // namespace
 
 bool PdfIncrementalUpdate::fail(const QString &message)
 {
@@ -64,7 +66,8 @@ bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPref
         return fail(QStringLiteral("PDF sem tabela xref"));
     const qsizetype firstLineEnd = xrefHead.indexOf('\n');
     const qsizetype secondLineEnd = xrefHead.indexOf('\n', firstLineEnd + 1);
-    const QList<QByteArray> range = xrefHead.mid(firstLineEnd + 1, secondLineEnd - firstLineEnd - 1).trimmed().split(' ');
+    const QList<QByteArray> range =
+        xrefHead.mid(firstLineEnd + 1, secondLineEnd - firstLineEnd - 1).trimmed().split(' ');
     const int firstObject = range.value(0).toInt();
     file.seek(prevXref + secondLineEnd + 1 + qint64(root - firstObject) * 20);
     const qint64 catalogOffset = file.read(10).toLongLong();
@@ -75,7 +78,7 @@ bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPref
     const qsizetype dictEnd = catalogText.lastIndexOf(">>", close);
     if (open < 0 || close < 0 || dictEnd < open || !catalogText.contains("/Catalog"))
         return fail(QStringLiteral("catálogo do PDF não encontrado"));
-    QByteArray catalogDict = catalogText.mid(open, dictEnd - open);  // without the closing >>
+    QByteArray catalogDict = catalogText.mid(open, dictEnd - open); // without the closing >>
 
     const int newInfo = infoObj >= 0 ? infoObj : objectCount++;
     QByteArray update("\n");
@@ -83,11 +86,11 @@ bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPref
     auto offsetOf = [&] { return base + update.size(); };
 
     const qint64 catalogAt = offsetOf();
-    update += QByteArray::number(root) + " 0 obj\n" + catalogDict + "\n/ViewerPreferences << /HideToolbar "
-              + boolName(prefs.hideToolbar) + " /HideMenubar " + boolName(prefs.hideMenubar) + " /HideWindowUI "
-              + boolName(prefs.hideWindowUI) + " /FitWindow " + boolName(prefs.fitWindow) + " /CenterWindow "
-              + boolName(prefs.centerWindow) + (prefs.printScalingNone ? " /PrintScaling /None" : "")
-              + " >>\n>>\nendobj\n";
+    update += QByteArray::number(root) + " 0 obj\n" + catalogDict + "\n/ViewerPreferences << /HideToolbar " +
+              boolName(prefs.hideToolbar) + " /HideMenubar " + boolName(prefs.hideMenubar) +
+              " /HideWindowUI " + boolName(prefs.hideWindowUI) + " /FitWindow " + boolName(prefs.fitWindow) +
+              " /CenterWindow " + boolName(prefs.centerWindow) +
+              (prefs.printScalingNone ? " /PrintScaling /None" : "") + " >>\n>>\nendobj\n";
 
     const qint64 infoAt = offsetOf();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -101,19 +104,22 @@ bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPref
     entry("Subject", info.subject);
     entry("Creator", info.creator);
     entry("Producer", info.producer);
-    update += "/CreationDate (D:" + now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\nendobj\n";
+    update +=
+        "/CreationDate (D:" + now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\nendobj\n";
 
     const qint64 xrefAt = offsetOf();
-    auto xrefEntry = [](qint64 offset) { return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n"; };
+    auto xrefEntry = [](qint64 offset) {
+        return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    };
     update += "xref\n";
     // One subsection per object, in increasing number order.
     QList<QPair<int, qint64>> entries{{root, catalogAt}, {newInfo, infoAt}};
     std::sort(entries.begin(), entries.end());
     for (const auto &e : entries)
         update += QByteArray::number(e.first) + " 1\n" + xrefEntry(e.second);
-    update += "trailer\n<< /Size " + QByteArray::number(objectCount) + " /Root " + QByteArray::number(root)
-              + " 0 R /Info " + QByteArray::number(newInfo) + " 0 R /Prev " + QByteArray::number(prevXref)
-              + " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    update += "trailer\n<< /Size " + QByteArray::number(objectCount) + " /Root " + QByteArray::number(root) +
+              " 0 R /Info " + QByteArray::number(newInfo) + " 0 R /Prev " + QByteArray::number(prevXref) +
+              " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
 
     if (!file.seek(size) || file.write(update) != update.size())
         return fail(file.errorString());
@@ -127,4 +133,4 @@ bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPref
     return file.flush() || fail(file.errorString());
 }
 
-}  // namespace report
+} // namespace report

@@ -3,14 +3,16 @@
 #include <QFile>
 #include <QString>
 
-namespace report {
+namespace report
+{
 
 // Appends an incremental update to a finished PDF written by QPdfWriter: a new Info
 // dictionary (author, subject...), the catalogue with viewer preferences, and the header
 // raised to PDF 1.7 (same length, so every offset stays valid). Qt's writer offers none of
 // these, and rewriting the file would cost a second pass over every page.
-class PdfIncrementalUpdate {
-public:
+class PdfIncrementalUpdate
+{
+  public:
     struct Info {
         QString title, author, subject, creator, producer;
     };
@@ -24,9 +26,9 @@ public:
     bool apply(QFile &file, const Info &info, const ViewerPreferences &preferences);
     QString errorString() const { return m_error; }
 
-private:
+  private:
     bool fail(const QString &message);
     QString m_error;
 };
 
-}  // namespace report
+} // namespace report

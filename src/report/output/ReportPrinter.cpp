@@ -8,7 +8,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace report {
+namespace report
+{
 
 ReportPrinter::ReportPrinter(const PreparedReport &report, PrintSettings settings)
     : m_report(report), m_settings(std::move(settings))
@@ -45,8 +46,8 @@ QList<int> ReportPrinter::pagesToPrint(const QPrinter &printer) const
     QList<int> pages;
     for (int i = 0; i < count; ++i) {
         const int number = i + 1;
-        if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()
-            && !printer.pageRanges().contains(number))
+        if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty() &&
+            !printer.pageRanges().contains(number))
             continue;
         if (printer.printRange() == QPrinter::CurrentPage && i != 0)
             continue;
@@ -68,9 +69,11 @@ bool ReportPrinter::print(QWidget *parent)
     m_messages.clear();
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
-    if (!m_settings.printer.isEmpty() && printer.printerName() != m_settings.printer && m_outputFile.isEmpty())
-        m_messages.append(QStringLiteral("A impressora \"%1\" do layout não está instalada; usando a impressora padrão")
-                              .arg(m_settings.printer));
+    if (!m_settings.printer.isEmpty() && printer.printerName() != m_settings.printer &&
+        m_outputFile.isEmpty())
+        m_messages.append(
+            QStringLiteral("A impressora \"%1\" do layout não está instalada; usando a impressora padrão")
+                .arg(m_settings.printer));
     if (!m_outputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_outputFile);
@@ -79,8 +82,8 @@ bool ReportPrinter::print(QWidget *parent)
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("Imprimir"));
         dialog.setMinMax(1, qMax(1, m_report.pageCount()));
-        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies
-                          | QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
+                          QAbstractPrintDialog::PrintShowPageSize);
         if (dialog.exec() != QDialog::Accepted) {
             m_cancelled = true;
             return false;
@@ -115,12 +118,14 @@ bool ReportPrinter::printTo(QPrinter &printer)
     bool first = true;
     for (int index : sequence) {
         const PreparedPage page = m_report.page(index);
-        printer.setPageSize(QPageSize(page.paperSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        printer.setPageSize(
+            QPageSize(page.paperSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         printer.setPageOrientation(QPageLayout::Portrait);
         printer.setFullPage(true);
         if (first) {
             if (!painter.begin(&printer)) {
-                m_error = QStringLiteral("Não foi possível iniciar a impressão em %1").arg(printer.printerName());
+                m_error =
+                    QStringLiteral("Não foi possível iniciar a impressão em %1").arg(printer.printerName());
                 return false;
             }
             first = false;
@@ -136,4 +141,4 @@ bool ReportPrinter::printTo(QPrinter &printer)
     return true;
 }
 
-}  // namespace report
+} // namespace report

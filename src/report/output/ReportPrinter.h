@@ -8,14 +8,16 @@
 class QPrinter;
 class QWidget;
 
-namespace report {
+namespace report
+{
 
 // Prints prepared pages. The layout's print settings are applied over the print dialog's
 // defaults (the system's default printer, one copy, collated, all pages); the dialog is
 // shown unless the settings turn it off, and cancelling it prints nothing. Each page goes
 // out at its own paper size, drawn by the same painter as the preview and the PDF.
-class ReportPrinter {
-public:
+class ReportPrinter
+{
+  public:
     ReportPrinter(const PreparedReport &report, PrintSettings settings);
 
     // False when cancelled (cancelled() is then true) or when printing failed.
@@ -35,7 +37,7 @@ public:
     QString errorString() const { return m_error; }
     QStringList messages() const { return m_messages; }
 
-private:
+  private:
     const PreparedReport &m_report;
     PrintSettings m_settings;
     QString m_outputFile;
@@ -44,4 +46,4 @@ private:
     QStringList m_messages;
 };
 
-}  // namespace report
+} // namespace report

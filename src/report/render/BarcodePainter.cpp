@@ -8,14 +8,17 @@
 #include <memory>
 #include <zint.h>
 
-namespace report {
+namespace report
+{
 
 BarcodeStyle BarcodeStyle::read(const ReportElement &e)
 {
     BarcodeStyle s;
     const bool twoD = e.className() == QLatin1String("TfrxBarcode2DView");
-    s.barType = e.attribute(QStringLiteral("BarType"), twoD ? QStringLiteral("bcCodeQR") : QStringLiteral("bcCode39"));
-    s.symbology = BarcodeSymbology::fromBarType(s.barType, style::boolean(e, QStringLiteral("CalcCheckSum"), false));
+    s.barType = e.attribute(QStringLiteral("BarType"),
+                            twoD ? QStringLiteral("bcCodeQR") : QStringLiteral("bcCode39"));
+    s.symbology =
+        BarcodeSymbology::fromBarType(s.barType, style::boolean(e, QStringLiteral("CalcCheckSum"), false));
     if (s.symbology.zintSymbology == BARCODE_QRCODE) {
         const QString level = e.attribute(QStringLiteral("BarProperties.ErrorLevels"), QStringLiteral("ecL"));
         s.symbology.option1 = QStringLiteral("ecL ecM ecQ ecH").split(QLatin1Char(' ')).indexOf(level) + 1;
@@ -26,7 +29,7 @@ BarcodeStyle BarcodeStyle::read(const ReportElement &e)
     s.showText = style::boolean(e, QStringLiteral("ShowText"), !twoD);
     s.rotation = ((int(style::number(e, QStringLiteral("Rotation"), 0)) % 360) + 360) % 360;
     const QString h = e.attribute(QStringLiteral("HAlign"));
-    s.hAlign = h == QLatin1String("haCenter") ? Qt::AlignHCenter
+    s.hAlign = h == QLatin1String("haCenter")  ? Qt::AlignHCenter
                : h == QLatin1String("haRight") ? Qt::AlignRight
                                                : Qt::AlignLeft;
     s.font = style::font(e);
@@ -36,7 +39,8 @@ BarcodeStyle BarcodeStyle::read(const ReportElement &e)
     if (!hex.isEmpty()) {
         // HexData: the text as UTF-16LE code units.
         const QByteArray raw = QByteArray::fromHex(hex);
-        s.designData = QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
+        s.designData =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()), raw.size() / 2);
         if (s.designData.startsWith(QChar(0xFEFF)))
             s.designData.remove(0, 1);
     } else
@@ -51,10 +55,14 @@ static QString describeZintError(int rc, const char *errtxt)
 {
     const QString detail = QString::fromUtf8(errtxt);
     switch (rc) {
-    case ZINT_ERROR_INVALID_CHECK: return QStringLiteral("dígito verificador inválido (%1)").arg(detail);
-    case ZINT_ERROR_INVALID_DATA: return QStringLiteral("caractere inválido para o código (%1)").arg(detail);
-    case ZINT_ERROR_TOO_LONG: return QStringLiteral("dados longos demais (%1)").arg(detail);
-    default: return detail;
+    case ZINT_ERROR_INVALID_CHECK:
+        return QStringLiteral("dígito verificador inválido (%1)").arg(detail);
+    case ZINT_ERROR_INVALID_DATA:
+        return QStringLiteral("caractere inválido para o código (%1)").arg(detail);
+    case ZINT_ERROR_TOO_LONG:
+        return QStringLiteral("dados longos demais (%1)").arg(detail);
+    default:
+        return detail;
     }
 }
 
@@ -63,7 +71,8 @@ std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encode(const Barc
 {
     if (!style.symbology.twoDimensional)
         return encodeNow(style, std::move(data), barHeightModules);
-    const QString key = QStringLiteral("%1|%2|%3").arg(style.symbology.zintSymbology).arg(style.symbology.option1).arg(data);
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(style.symbology.zintSymbology).arg(style.symbology.option1).arg(data);
     if (const auto *hit = m_cache.object(key))
         return *hit;
     auto enc = encodeNow(style, data, barHeightModules);
@@ -71,8 +80,8 @@ std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encode(const Barc
     return enc;
 }
 
-std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encodeNow(const BarcodeStyle &style, QString data,
-                                                                         double barHeightModules) const
+std::shared_ptr<const BarcodePainter::Encoded>
+BarcodePainter::encodeNow(const BarcodeStyle &style, QString data, double barHeightModules) const
 {
     auto enc = std::make_shared<Encoded>();
     QString problem;
@@ -81,7 +90,7 @@ std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encodeNow(const B
     } else {
         std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
         sym->symbology = style.symbology.zintSymbology;
-        sym->scale = 0.5f;  // one vector unit per module
+        sym->scale = 0.5f; // one vector unit per module
         sym->height = float(qMax(1.0, barHeightModules));
         sym->show_hrt = style.showText ? 1 : 0;
         sym->input_mode = UNICODE_MODE;
@@ -98,7 +107,8 @@ std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encodeNow(const B
             sym->option_1 = style.symbology.option1;
         sym->option_2 = style.symbology.option2;
         const QByteArray utf8 = data.toUtf8();
-        int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size()));
+        int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char *>(utf8.constData()),
+                                 int(utf8.size()));
         if (rc < ZINT_ERROR)
             rc = ZBarcode_Buffer_Vector(sym.get(), 0);
         if (rc >= ZINT_ERROR) {
@@ -106,12 +116,12 @@ std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encodeNow(const B
         } else {
             QRectF bounds;
             for (auto *r = sym->vector->rectangles; r; r = r->next) {
-                if (r->colour != -1 && r->colour != 7)  // only foreground (black) modules
+                if (r->colour != -1 && r->colour != 7) // only foreground (black) modules
                     continue;
                 enc->bars.append(QRectF(r->x, r->y, r->width, r->height));
                 bounds |= enc->bars.last();
             }
-            for (auto *c = sym->vector->hexagons; c; c = c->next) {  // MaxiCode: approximated by squares
+            for (auto *c = sym->vector->hexagons; c; c = c->next) { // MaxiCode: approximated by squares
                 const QRectF sq(c->x - c->diameter / 2, c->y - c->diameter / 2, c->diameter, c->diameter);
                 enc->bars.append(sq);
                 bounds |= sq;
@@ -119,7 +129,9 @@ std::shared_ptr<const BarcodePainter::Encoded> BarcodePainter::encodeNow(const B
             for (auto *t = sym->vector->strings; t && style.showText; t = t->next) {
                 Encoded::Text text{QPointF(t->x, t->y), t->width, t->halign,
                                    QString::fromUtf8(reinterpret_cast<const char *>(t->text))};
-                const double left = t->halign == 1 ? t->x : t->halign == 2 ? t->x - t->width : t->x - t->width / 2;
+                const double left = t->halign == 1   ? t->x
+                                    : t->halign == 2 ? t->x - t->width
+                                                     : t->x - t->width / 2;
                 bounds |= QRectF(left, bounds.top(), t->width, 0.01);
                 enc->texts.append(text);
             }
@@ -147,7 +159,7 @@ void BarcodePainter::drawText(QPainter &painter, const QFont &font, const Encode
             positions.append(QPointF(natural, 0));
             natural += a.x();
         }
-    } else {  // a character the font lacks: full text layout with fallback fonts
+    } else { // a character the font lacks: full text layout with fallback fonts
         natural = QFontMetricsF(font).horizontalAdvance(text.text);
     }
     // Squeezed when wider than the room zint gives the text (long Code 128 data...).
@@ -190,7 +202,8 @@ void BarcodePainter::paintInvalid(QPainter &painter, const QRectF &rect)
     painter.restore();
 }
 
-QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, const QRectF &rect, const QString &data)
+QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, const QRectF &rect,
+                              const QString &data)
 {
     framepainter::fill(painter, rect, style.frame);
     const QString value = data.isEmpty() ? style.designData : data;
@@ -250,7 +263,8 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
         painter.setPen(style.font.color);
         const double baseline = origin.y() + barHeight + metrics.ascent();
         for (const auto &t : enc->texts)
-            drawText(painter, style.font.font, t, origin.x() + x0 + t.anchor.x() * scale, baseline, t.width * scale);
+            drawText(painter, style.font.font, t, origin.x() + x0 + t.anchor.x() * scale, baseline,
+                     t.width * scale);
     }
     if (transformed)
         painter.restore();
@@ -260,4 +274,4 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
     return {};
 }
 
-}  // namespace report
+} // namespace report

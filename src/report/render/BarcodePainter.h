@@ -13,21 +13,22 @@
 
 class QPainter;
 
-namespace report {
+namespace report
+{
 
 // How a barcode object is drawn, read once per layout element (TfrxBarCodeView and
 // TfrxBarcode2DView).
 struct BarcodeStyle {
     QString barType;
     BarcodeSymbology symbology;
-    double zoom = 1;       // narrow bar width in pixels at 96 dpi
+    double zoom = 1; // narrow bar width in pixels at 96 dpi
     bool showText = true;
     int rotation = 0;
     Qt::Alignment hAlign = Qt::AlignLeft;
     style::FontSpec font;
     QColor barColor = Qt::black;
     style::Frame frame;
-    QString designData;    // the layout's own data (Text, or HexData of 2D codes)
+    QString designData; // the layout's own data (Text, or HexData of 2D codes)
 
     static BarcodeStyle read(const ReportElement &e);
 };
@@ -35,8 +36,9 @@ struct BarcodeStyle {
 // Draws barcodes from zint's vector output as filled rectangles (sharp and small in PDF),
 // with the human-readable text in the object's font. Data the symbology cannot encode is
 // drawn as a red "código inválido" box and reported to the caller.
-class BarcodePainter {
-public:
+class BarcodePainter
+{
+  public:
     BarcodePainter();
     ~BarcodePainter();
 
@@ -45,28 +47,29 @@ public:
 
     static void paintInvalid(QPainter &painter, const QRectF &rect);
 
-private:
+  private:
     struct Encoded {
-        QVector<QRectF> bars;  // in modules
+        QVector<QRectF> bars; // in modules
         struct Text {
-            QPointF anchor;    // in modules; y is unused
-            double width;      // suggested width in modules
-            int halign;        // 0 centre, 1 left, 2 right
+            QPointF anchor; // in modules; y is unused
+            double width;   // suggested width in modules
+            int halign;     // 0 centre, 1 left, 2 right
             QString text;
         };
         QVector<Text> texts;
-        QRectF bounds;         // bars and texts, in modules
+        QRectF bounds; // bars and texts, in modules
         QString error;
     };
     // 2D symbols are kept (costly to encode, often repeated); 1D codes are encoded afresh,
     // which is cheaper than keeping one per record of a long batch.
     std::shared_ptr<const Encoded> encode(const BarcodeStyle &style, QString data, double barHeightModules);
-    std::shared_ptr<const Encoded> encodeNow(const BarcodeStyle &style, QString data, double barHeightModules) const;
-    void drawText(QPainter &painter, const QFont &font, const Encoded::Text &text, double anchorX, double baseline,
-                  double room);
+    std::shared_ptr<const Encoded> encodeNow(const BarcodeStyle &style, QString data,
+                                             double barHeightModules) const;
+    void drawText(QPainter &painter, const QFont &font, const Encoded::Text &text, double anchorX,
+                  double baseline, double room);
 
     QCache<QString, std::shared_ptr<const Encoded>> m_cache;
-    QHash<QString, QRawFont> m_rawFonts;  // digits under the bars: drawn as glyph runs, no text shaping
+    QHash<QString, QRawFont> m_rawFonts; // digits under the bars: drawn as glyph runs, no text shaping
 };
 
-}  // namespace report
+} // namespace report

@@ -3,14 +3,16 @@
 #include <QHash>
 #include <zint.h>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 struct Entry {
     int symbology;
     const char *name;
-    int checkOption;  // option_2 value that adds the optional check digit, 0 if none
+    int checkOption; // option_2 value that adds the optional check digit, 0 if none
 };
 
 const QHash<QString, Entry> &table()
@@ -59,7 +61,7 @@ bool allDigits(const QString &s)
     return !s.isEmpty();
 }
 
-}  // namespace
+} // namespace
 
 int BarcodeSymbology::gs1CheckDigit(const QString &digits)
 {
@@ -79,9 +81,9 @@ BarcodeSymbology BarcodeSymbology::fromBarType(const QString &barType, bool calc
     s.zintSymbology = it->symbology;
     s.displayName = QString::fromUtf8(it->name);
     s.option2 = calcCheckSum ? it->checkOption : 0;
-    s.twoDimensional = it->symbology == BARCODE_QRCODE || it->symbology == BARCODE_DATAMATRIX
-                       || it->symbology == BARCODE_PDF417 || it->symbology == BARCODE_AZTEC
-                       || it->symbology == BARCODE_MAXICODE;
+    s.twoDimensional = it->symbology == BARCODE_QRCODE || it->symbology == BARCODE_DATAMATRIX ||
+                       it->symbology == BARCODE_PDF417 || it->symbology == BARCODE_AZTEC ||
+                       it->symbology == BARCODE_MAXICODE;
     s.gs1 = it->symbology == BARCODE_GS1_128;
     return s;
 }
@@ -110,11 +112,16 @@ bool BarcodeSymbology::prepareData(QString &data, QString *error) const
         if (!allDigits(data))
             return fail(QStringLiteral("só dígitos são aceitos em \"%1\"").arg(data));
         if (data.size() != bodyLength && data.size() != bodyLength + 1)
-            return fail(QStringLiteral("\"%1\" deve ter %2 ou %3 dígitos").arg(data).arg(bodyLength).arg(bodyLength + 1));
+            return fail(QStringLiteral("\"%1\" deve ter %2 ou %3 dígitos")
+                            .arg(data)
+                            .arg(bodyLength)
+                            .arg(bodyLength + 1));
         if (data.size() == bodyLength + 1) {
             const int expected = gs1CheckDigit(data.left(bodyLength));
             if (data.at(bodyLength).unicode() - '0' != expected)
-                return fail(QStringLiteral("dígito verificador inválido em \"%1\" (esperado %2)").arg(data).arg(expected));
+                return fail(QStringLiteral("dígito verificador inválido em \"%1\" (esperado %2)")
+                                .arg(data)
+                                .arg(expected));
             data.chop(1);
         }
         return true;
@@ -134,4 +141,4 @@ bool BarcodeSymbology::prepareData(QString &data, QString *error) const
     return true;
 }
 
-}  // namespace report
+} // namespace report

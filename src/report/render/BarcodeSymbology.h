@@ -2,18 +2,19 @@
 
 #include <QString>
 
-namespace report {
+namespace report
+{
 
 // The layout's bar type names (bcCode128, bcCodeEAN13, bcCodeQR...) mapped to zint
 // symbologies, and the data checks zint leaves to the caller (EAN/UPC lengths and check
 // digits), so that wrong data is reported instead of silently padded.
 struct BarcodeSymbology {
-    int zintSymbology = 0;     // 0: the bar type is unknown
-    int option1 = -1;          // zint option_1 when >= 0 (QR error level)
-    int option2 = 0;           // zint option_2 (check digits for Code 39, 2 of 5, MSI, Codabar)
+    int zintSymbology = 0; // 0: the bar type is unknown
+    int option1 = -1;      // zint option_1 when >= 0 (QR error level)
+    int option2 = 0;       // zint option_2 (check digits for Code 39, 2 of 5, MSI, Codabar)
     bool twoDimensional = false;
     bool gs1 = false;
-    QString displayName;       // for messages: "EAN-13", "Code 128"...
+    QString displayName; // for messages: "EAN-13", "Code 128"...
 
     // calcCheckSum: the layout asks for an optional check digit to be added.
     static BarcodeSymbology fromBarType(const QString &barType, bool calcCheckSum);
@@ -26,4 +27,4 @@ struct BarcodeSymbology {
     static int gs1CheckDigit(const QString &digits);
 };
 
-}  // namespace report
+} // namespace report

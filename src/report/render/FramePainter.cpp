@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-namespace report::framepainter {
+namespace report::framepainter
+{
 
 void fill(QPainter &painter, const QRectF &rect, const style::Frame &frame)
 {
@@ -44,4 +45,4 @@ void outline(QPainter &painter, const QRectF &rect, const style::Frame &frame)
     painter.restore();
 }
 
-}  // namespace report::framepainter
+} // namespace report::framepainter

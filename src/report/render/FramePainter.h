@@ -6,12 +6,14 @@
 
 class QPainter;
 
-namespace report {
+namespace report
+{
 
 // Background fill and per-side frame lines of an object's box.
-namespace framepainter {
+namespace framepainter
+{
 void fill(QPainter &painter, const QRectF &rect, const style::Frame &frame);
 void outline(QPainter &painter, const QRectF &rect, const style::Frame &frame);
-}  // namespace framepainter
+} // namespace framepainter
 
-}  // namespace report
+} // namespace report

@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 struct State {
     int bold = 0, italic = 0, underline = 0, strike = 0, sub = 0, sup = 0;
@@ -29,17 +31,24 @@ struct State {
             f.setForeground(colors.last());
         return f;
     }
-    bool plain() const { return !bold && !italic && !underline && !strike && !sub && !sup && colors.isEmpty(); }
+    bool plain() const
+    {
+        return !bold && !italic && !underline && !strike && !sub && !sup && colors.isEmpty();
+    }
 };
 
 QColor parseColor(QString value)
 {
     value = value.trimmed();
     static const QList<QPair<QString, QColor>> delphiNames = {
-        {QStringLiteral("clblack"), Qt::black},   {QStringLiteral("clred"), Qt::red},
-        {QStringLiteral("clgreen"), QColor(0, 128, 0)}, {QStringLiteral("clblue"), Qt::blue},
-        {QStringLiteral("clnavy"), QColor(0, 0, 128)},  {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
-        {QStringLiteral("clgray"), QColor(128, 128, 128)}, {QStringLiteral("clwhite"), Qt::white},
+        {QStringLiteral("clblack"), Qt::black},
+        {QStringLiteral("clred"), Qt::red},
+        {QStringLiteral("clgreen"), QColor(0, 128, 0)},
+        {QStringLiteral("clblue"), Qt::blue},
+        {QStringLiteral("clnavy"), QColor(0, 0, 128)},
+        {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
+        {QStringLiteral("clgray"), QColor(128, 128, 128)},
+        {QStringLiteral("clwhite"), Qt::white},
     };
     for (const auto &n : delphiNames)
         if (value.compare(n.first, Qt::CaseInsensitive) == 0)
@@ -62,14 +71,15 @@ QString decodeEntity(const QString &name)
         return QString(QChar(0xA0));
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
-        const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
+        const uint code =
+            name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
         if (ok)
             return QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
     }
     return QLatin1Char('&') + name + QLatin1Char(';');
 }
 
-}  // namespace
+} // namespace
 
 MemoMarkup MemoMarkup::parse(const QString &html)
 {
@@ -145,4 +155,4 @@ MemoMarkup MemoMarkup::parse(const QString &html)
     return out;
 }
 
-}  // namespace report
+} // namespace report

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QTextLayout>
 
-namespace report {
+namespace report
+{
 
 // The simple tags a memo may carry when AllowHTMLTags is on: <b>, <i>, <u>, <s>/<strike>,
 // <sub>, <sup>, <font color=...>, <br>, and the entities &amp; &lt; &gt; &quot; &nbsp;.
@@ -17,4 +18,4 @@ struct MemoMarkup {
     static MemoMarkup parse(const QString &html);
 };
 
-}  // namespace report
+} // namespace report

@@ -6,13 +6,14 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
-#include <QRawFont>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <memory>
 #include <vector>
 
-namespace report {
+namespace report
+{
 
 MemoStyle MemoStyle::read(const ReportElement &e)
 {
@@ -41,7 +42,8 @@ MemoStyle MemoStyle::read(const ReportElement &e)
     return s;
 }
 
-namespace {
+namespace
+{
 
 // Splits marked-up text into paragraphs, each with its own format ranges.
 struct Paragraph {
@@ -78,15 +80,17 @@ std::vector<Paragraph> paragraphs(const QString &rawText, bool html)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // One line of plain text that fits its box (most label texts): drawn as a glyph run, with
 // no text layout. False when the text needs the full layout (wrapping, markup, a character
 // the font lacks, justification, rotation).
-static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRectF &rect, const QString &text)
+static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRectF &rect,
+                            const QString &text)
 {
-    if (style.allowHtml || style.rotation != 0 || style.hAlign == Qt::AlignJustify || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t')))
+    if (style.allowHtml || style.rotation != 0 || style.hAlign == Qt::AlignJustify ||
+        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+        text.contains(QLatin1Char('\t')))
         return false;
     thread_local QHash<QString, QRawFont> rawFonts;
     const QString key = style.font.font.key();
@@ -200,4 +204,4 @@ void MemoPainter::paint(QPainter &painter, const MemoStyle &style, const QRectF 
     framepainter::outline(painter, rect, style.frame);
 }
 
-}  // namespace report
+} // namespace report

@@ -2,7 +2,8 @@
 
 #include <QHash>
 
-namespace report {
+namespace report
+{
 
 ObjectKind objectKind(const QString &className)
 {
@@ -36,19 +37,19 @@ ObjectKind objectKind(const QString &className)
     const auto it = kinds.constFind(className);
     if (it != kinds.constEnd())
         return *it;
-    static const char *bands[] = {"TfrxReportTitle", "TfrxReportSummary", "TfrxPageHeader", "TfrxPageFooter",
-                                  "TfrxHeader", "TfrxFooter", "TfrxMasterData", "TfrxDetailData",
-                                  "TfrxSubdetailData", "TfrxDataBand4", "TfrxDataBand5", "TfrxDataBand6",
-                                  "TfrxGroupHeader", "TfrxGroupFooter", "TfrxChild", "TfrxColumnHeader",
-                                  "TfrxColumnFooter", "TfrxOverlay", "TfrxNullBand"};
+    static const char *bands[] = {
+        "TfrxReportTitle",  "TfrxReportSummary", "TfrxPageHeader",  "TfrxPageFooter",    "TfrxHeader",
+        "TfrxFooter",       "TfrxMasterData",    "TfrxDetailData",  "TfrxSubdetailData", "TfrxDataBand4",
+        "TfrxDataBand5",    "TfrxDataBand6",     "TfrxGroupHeader", "TfrxGroupFooter",   "TfrxChild",
+        "TfrxColumnHeader", "TfrxColumnFooter",  "TfrxOverlay",     "TfrxNullBand"};
     for (const char *band : bands)
         if (className == QLatin1String(band))
             return ObjectKind::Box;
     // Data components on the data page (queries, connections) print nothing.
-    if (className.endsWith(QLatin1String("Query")) || className.endsWith(QLatin1String("Database"))
-        || className.endsWith(QLatin1String("Table")) || className.endsWith(QLatin1String("DataSet")))
+    if (className.endsWith(QLatin1String("Query")) || className.endsWith(QLatin1String("Database")) ||
+        className.endsWith(QLatin1String("Table")) || className.endsWith(QLatin1String("DataSet")))
         return ObjectKind::Structural;
     return ObjectKind::Unsupported;
 }
 
-}  // namespace report
+} // namespace report

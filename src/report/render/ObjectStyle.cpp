@@ -2,7 +2,8 @@
 
 #include <QHash>
 
-namespace report::style {
+namespace report::style
+{
 
 double parseNumber(const QString &text, double defaultValue)
 {
@@ -30,17 +31,23 @@ bool boolean(const ReportElement &e, const QString &name, bool defaultValue)
 
 QColor colorFromValue(qint64 value)
 {
-    if (value == 0x1FFFFFFF || value == 0x20000000)  // clNone, clDefault
+    if (value == 0x1FFFFFFF || value == 0x20000000) // clNone, clDefault
         return {};
     if (value < 0 || (value & 0xFF000000) == 0x80000000) {
         // Windows system colours, by index: the usual light theme values.
         switch (value & 0xFF) {
-        case 5: return Qt::white;                   // clWindow
-        case 15: return QColor(240, 240, 240);      // clBtnFace
-        case 16: return QColor(160, 160, 160);      // clBtnShadow
-        case 14: return Qt::white;                  // clHighlightText
-        case 13: return QColor(0, 120, 215);        // clHighlight
-        default: return Qt::black;                  // clWindowText and the other text colours
+        case 5:
+            return Qt::white; // clWindow
+        case 15:
+            return QColor(240, 240, 240); // clBtnFace
+        case 16:
+            return QColor(160, 160, 160); // clBtnShadow
+        case 14:
+            return Qt::white; // clHighlightText
+        case 13:
+            return QColor(0, 120, 215); // clHighlight
+        default:
+            return Qt::black; // clWindowText and the other text colours
         }
     }
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
@@ -142,8 +149,8 @@ FrameLine frameLine(const ReportElement &e)
 {
     FrameLine line = readLine(e, QStringLiteral("Frame"), FrameLine{});
     // Older files keep a line's colour in Color when Frame.Color is absent.
-    if (!e.hasAttribute(QStringLiteral("Frame.Color")) && e.hasAttribute(QStringLiteral("Color"))
-        && e.className() == QLatin1String("TfrxLineView"))
+    if (!e.hasAttribute(QStringLiteral("Frame.Color")) && e.hasAttribute(QStringLiteral("Color")) &&
+        e.className() == QLatin1String("TfrxLineView"))
         line.color = color(e, QStringLiteral("Color"), Qt::black);
     return line;
 }
@@ -175,4 +182,4 @@ QPen pen(const FrameLine &line)
     return p;
 }
 
-}  // namespace report::style
+} // namespace report::style

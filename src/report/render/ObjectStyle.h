@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QPen>
 
-namespace report {
+namespace report
+{
 
 // Reading of the drawing attributes of a layout element: numbers written with a decimal
 // comma or point, colours stored as BGR integers, fonts by pixel height, frames and fills.
-namespace style {
+namespace style
+{
 
 double number(const ReportElement &e, const QString &name, double defaultValue = 0);
 bool boolean(const ReportElement &e, const QString &name, bool defaultValue);
@@ -25,7 +27,7 @@ QString installedFamily(const QString &family);
 
 // The element's font, inherited from the band and page while ParentFont is not False.
 struct FontSpec {
-    QFont font;  // pixel size at 96 dpi
+    QFont font; // pixel size at 96 dpi
     QColor color = Qt::black;
 };
 FontSpec font(const ReportElement &e);
@@ -42,12 +44,12 @@ struct FrameLine {
 struct Frame {
     int sides = 0;
     FrameLine left, right, top, bottom;
-    QColor fill;  // invalid when transparent
+    QColor fill; // invalid when transparent
 };
 Frame frame(const ReportElement &e);
-FrameLine frameLine(const ReportElement &e);  // the common Frame.* line (lines and shapes)
+FrameLine frameLine(const ReportElement &e); // the common Frame.* line (lines and shapes)
 Qt::PenStyle penStyle(const QString &frameStyle, bool *doubleLine = nullptr);
 QPen pen(const FrameLine &line);
 
-}  // namespace style
-}  // namespace report
+} // namespace style
+} // namespace report

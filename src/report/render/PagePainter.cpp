@@ -13,20 +13,23 @@
 #include <QSet>
 #include <variant>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 
 struct BoxStyle {
     style::Frame frame;
 };
-struct PlainStyle {};  // lines, structural and unsupported objects: nothing to keep
+struct PlainStyle {
+}; // lines, structural and unsupported objects: nothing to keep
 
 using Style = std::variant<MemoStyle, BarcodeStyle, shapepainter::PictureStyle, shapepainter::ShapeStyle,
                            shapepainter::GradientStyle, BoxStyle, PlainStyle>;
 
 struct CachedStyle {
-    std::shared_ptr<const ReportElement> pin;  // keeps the key's element alive
+    std::shared_ptr<const ReportElement> pin; // keeps the key's element alive
     ObjectKind kind;
     Style style;
 };
@@ -34,7 +37,7 @@ struct CachedStyle {
 constexpr int maxMessages = 200;
 constexpr int maxCachedStyles = 20000;
 
-}  // namespace
+} // namespace
 
 struct PagePainter::Impl {
     QHash<const ReportElement *, CachedStyle> styles;
@@ -49,18 +52,31 @@ struct PagePainter::Impl {
         auto it = styles.find(source.get());
         if (it != styles.end())
             return *it;
-        if (styles.size() > maxCachedStyles)  // elements made per page: do not pin them forever
+        if (styles.size() > maxCachedStyles) // elements made per page: do not pin them forever
             styles.clear();
         CachedStyle c{source, objectKind(source->className()), PlainStyle{}};
         const ReportElement &e = *source;
         switch (c.kind) {
-        case ObjectKind::Memo: c.style = MemoStyle::read(e); break;
-        case ObjectKind::Barcode: c.style = BarcodeStyle::read(e); break;
-        case ObjectKind::Picture: c.style = shapepainter::PictureStyle::read(e); break;
-        case ObjectKind::Shape: c.style = shapepainter::ShapeStyle::read(e); break;
-        case ObjectKind::Gradient: c.style = shapepainter::GradientStyle::read(e); break;
-        case ObjectKind::Box: c.style = BoxStyle{style::frame(e)}; break;
-        default: break;
+        case ObjectKind::Memo:
+            c.style = MemoStyle::read(e);
+            break;
+        case ObjectKind::Barcode:
+            c.style = BarcodeStyle::read(e);
+            break;
+        case ObjectKind::Picture:
+            c.style = shapepainter::PictureStyle::read(e);
+            break;
+        case ObjectKind::Shape:
+            c.style = shapepainter::ShapeStyle::read(e);
+            break;
+        case ObjectKind::Gradient:
+            c.style = shapepainter::GradientStyle::read(e);
+            break;
+        case ObjectKind::Box:
+            c.style = BoxStyle{style::frame(e)};
+            break;
+        default:
+            break;
         }
         return *styles.insert(source.get(), std::move(c));
     }
@@ -108,7 +124,9 @@ struct PagePainter::Impl {
             }
             break;
         }
-        case ObjectKind::Line: shapepainter::line(painter, *object.source, object.rect); break;
+        case ObjectKind::Line:
+            shapepainter::line(painter, *object.source, object.rect);
+            break;
         case ObjectKind::Shape:
             shapepainter::shape(painter, std::get<shapepainter::ShapeStyle>(c.style), object.rect);
             break;
@@ -121,7 +139,8 @@ struct PagePainter::Impl {
             framepainter::outline(painter, object.rect, frame);
             break;
         }
-        case ObjectKind::Structural: break;
+        case ObjectKind::Structural:
+            break;
         case ObjectKind::Unsupported:
             shapepainter::placeholder(painter, object.source->className(), object.rect);
             break;
@@ -142,8 +161,8 @@ void PagePainter::paint(QPainter &painter, const PreparedPage &page)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    if (d->drawBackground && page.background.isValid() && page.background != Qt::white
-        && page.background.alpha() > 0)
+    if (d->drawBackground && page.background.isValid() && page.background != Qt::white &&
+        page.background.alpha() > 0)
         painter.fillRect(QRectF(QPointF(0, 0), pageSizePixels(page)), page.background);
     for (const PreparedObject &object : page.objects)
         if (object.source)
@@ -180,4 +199,4 @@ void PagePainter::clearMessages()
     d->dropped = 0;
 }
 
-}  // namespace report
+} // namespace report

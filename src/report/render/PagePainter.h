@@ -7,15 +7,17 @@
 
 class QPainter;
 
-namespace report {
+namespace report
+{
 
 // Draws prepared pages on any device: the preview, a printer, a PDF writer, an image.
 // The painter's coordinates are the page's 96-dpi pixels; paintOnDevice maps them to the
 // device's resolution first. Styles are read once per layout element and kept, so one
 // PagePainter should draw all the pages of a run. Problems met while drawing (barcode data
 // a symbology cannot encode, unreadable pictures) are collected in messages().
-class PagePainter {
-public:
+class PagePainter
+{
+  public:
     PagePainter();
     ~PagePainter();
     PagePainter(const PagePainter &) = delete;
@@ -26,17 +28,17 @@ public:
     // Scales 96-dpi pixels to the painter device's logical resolution, then draws.
     void paintOnDevice(QPainter &painter, const PreparedPage &page);
 
-    void setDrawBackground(bool on);  // page colour (white pages are never filled)
+    void setDrawBackground(bool on); // page colour (white pages are never filled)
 
     QStringList messages() const;
     void clearMessages();
 
-    static QSizeF pageSizePixels(const PreparedPage &page);  // paper in 96-dpi pixels
+    static QSizeF pageSizePixels(const PreparedPage &page); // paper in 96-dpi pixels
     static constexpr double pixelsPerMm = 96.0 / 25.4;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace report
+} // namespace report

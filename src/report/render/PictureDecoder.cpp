@@ -3,9 +3,11 @@
 #include <QString>
 #include <QtEndian>
 
-namespace report::picturedecoder {
+namespace report::picturedecoder
+{
 
-namespace {
+namespace
+{
 
 QImage load(const QByteArray &bytes, qsizetype from, qsizetype length = -1)
 {
@@ -35,7 +37,7 @@ QImage fromGraphicStream(const QByteArray &bytes, qsizetype pos)
     return load(bytes, payload);
 }
 
-}  // namespace
+} // namespace
 
 QImage fromBytes(const QByteArray &bytes)
 {
@@ -57,8 +59,8 @@ QImage fromBytes(const QByteArray &bytes)
             return image;
     }
     // Last resort: the first known image signature.
-    for (const QByteArray &magic : {QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3), QByteArray("BM", 2),
-                                    QByteArray("GIF8", 4)}) {
+    for (const QByteArray &magic : {QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8\xFF", 3),
+                                    QByteArray("BM", 2), QByteArray("GIF8", 4)}) {
         const qsizetype at = bytes.indexOf(magic);
         if (at >= 0) {
             QImage image = load(bytes, at);
@@ -74,4 +76,4 @@ QImage fromPropData(const QString &hex)
     return fromBytes(QByteArray::fromHex(hex.toLatin1()));
 }
 
-}  // namespace report::picturedecoder
+} // namespace report::picturedecoder

@@ -8,7 +8,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-namespace report::shapepainter {
+namespace report::shapepainter
+{
 
 ShapeStyle ShapeStyle::read(const ReportElement &e)
 {
@@ -71,7 +72,8 @@ void shape(QPainter &painter, const ShapeStyle &s, const QRectF &rect)
         const double r = s.curve > 0 ? s.curve * 4 : qMin(rect.width(), rect.height()) / 8;
         painter.drawRoundedRect(rect, r, r);
     } else if (s.kind == QLatin1String("skTriangle")) {
-        painter.drawPolygon(QPolygonF({QPointF(rect.center().x(), rect.top()), rect.bottomRight(), rect.bottomLeft()}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(rect.center().x(), rect.top()), rect.bottomRight(), rect.bottomLeft()}));
     } else if (s.kind == QLatin1String("skDiamond")) {
         const QPointF c = rect.center();
         painter.drawPolygon(QPolygonF({QPointF(c.x(), rect.top()), QPointF(rect.right(), c.y()),
@@ -154,4 +156,4 @@ void placeholder(QPainter &painter, const QString &className, const QRectF &rect
     painter.restore();
 }
 
-}  // namespace report::shapepainter
+} // namespace report::shapepainter

@@ -7,13 +7,15 @@
 
 class QPainter;
 
-namespace report {
+namespace report
+{
 
 // Lines, shapes, gradients, pictures and the placeholder of objects the engine cannot draw.
-namespace shapepainter {
+namespace shapepainter
+{
 
 struct ShapeStyle {
-    QString kind;  // skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond, skDiagonal1/2
+    QString kind; // skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond, skDiagonal1/2
     style::FrameLine line;
     style::Frame frame;
     double curve = 0;
@@ -22,14 +24,14 @@ struct ShapeStyle {
 
 struct GradientStyle {
     QColor begin, end;
-    QString kind;  // gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter, gsHorizCenter
+    QString kind; // gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter, gsHorizCenter
     style::Frame frame;
     static GradientStyle read(const ReportElement &e);
 };
 
 struct PictureStyle {
-    QImage image;  // decoded once per layout element
-    bool unreadable = false;  // stored data that holds no image we can decode (e.g. a metafile)
+    QImage image;            // decoded once per layout element
+    bool unreadable = false; // stored data that holds no image we can decode (e.g. a metafile)
     bool stretched = true, center = false, keepAspect = true;
     style::Frame frame;
     static PictureStyle read(const ReportElement &e);
@@ -41,5 +43,5 @@ void gradient(QPainter &painter, const GradientStyle &style, const QRectF &rect)
 void picture(QPainter &painter, const PictureStyle &style, const QImage &image, const QRectF &rect);
 void placeholder(QPainter &painter, const QString &className, const QRectF &rect);
 
-}  // namespace shapepainter
-}  // namespace report
+} // namespace shapepainter
+} // namespace report

@@ -1,6 +1,7 @@
 // fr3tool: checks and renders report layouts from the command line.
 //   fr3tool check FILE...
-//   fr3tool render LAYOUT (--data FILE.csv [--dataset NAME] | --synthetic N) (--pdf OUT.pdf | --png DIR [--dpi D])
+//   fr3tool render LAYOUT (--data FILE.csv [--dataset NAME] | --synthetic N) (--pdf OUT.pdf | --png DIR
+//   [--dpi D])
 #include "report/Report.h"
 #include "report/engine/CsvDataset.h"
 #include "report/engine/SyntheticDataset.h"
@@ -20,7 +21,8 @@
 
 using namespace report;
 
-namespace {
+namespace
+{
 
 void out(const QString &line)
 {
@@ -43,14 +45,19 @@ int usage()
 void countObjects(const ReportElement &e, int &objects, QSet<QString> &unsupported)
 {
     switch (objectKind(e.className())) {
-    case ObjectKind::Unsupported: unsupported.insert(e.className()); [[fallthrough]];
+    case ObjectKind::Unsupported:
+        unsupported.insert(e.className());
+        [[fallthrough]];
     case ObjectKind::Memo:
     case ObjectKind::Barcode:
     case ObjectKind::Picture:
     case ObjectKind::Line:
     case ObjectKind::Shape:
-    case ObjectKind::Gradient: ++objects; break;
-    default: break;
+    case ObjectKind::Gradient:
+        ++objects;
+        break;
+    default:
+        break;
     }
     for (const auto &child : e.children())
         countObjects(*child, objects, unsupported);
@@ -114,7 +121,8 @@ int render(const QStringList &args)
         else
             return usage();
     }
-    if (layout.isEmpty() || (csv.isEmpty() == (synthetic < 0)) || (pdf.isEmpty() == pngDir.isEmpty()) || dpi < 10)
+    if (layout.isEmpty() || (csv.isEmpty() == (synthetic < 0)) || (pdf.isEmpty() == pngDir.isEmpty()) ||
+        dpi < 10)
         return usage();
 
     Report report;
@@ -192,7 +200,8 @@ int render(const QStringList &args)
         QPainter p(&image);
         painter.paintOnDevice(p, page);
         p.end();
-        const QString file = QDir(pngDir).filePath(QStringLiteral("page-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
+        const QString file =
+            QDir(pngDir).filePath(QStringLiteral("page-%1.png").arg(i + 1, 4, 10, QLatin1Char('0')));
         if (!image.save(file)) {
             err(QStringLiteral("Não foi possível gravar %1").arg(file));
             return 1;
@@ -204,12 +213,12 @@ int render(const QStringList &args)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);

@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace fixtures {
+namespace fixtures
+{
 
 report::ReportElement &band()
 {
@@ -102,11 +103,12 @@ int countColor(const QImage &image, const QColor &color, int tolerance, const QR
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - color.red()) + qAbs(qGreen(p) - color.green()) + qAbs(qBlue(p) - color.blue())
-                <= tolerance)
+            if (qAbs(qRed(p) - color.red()) + qAbs(qGreen(p) - color.green()) +
+                    qAbs(qBlue(p) - color.blue()) <=
+                tolerance)
                 ++n;
         }
     return n;
 }
 
-}  // namespace fixtures
+} // namespace fixtures

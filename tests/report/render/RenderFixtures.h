@@ -9,7 +9,8 @@
 #include <memory>
 
 // Hand-made layout elements and prepared pages for drawing tests.
-namespace fixtures {
+namespace fixtures
+{
 
 using Attributes = std::initializer_list<std::pair<const char *, QString>>;
 
@@ -36,4 +37,4 @@ QRect inkBounds(const QImage &image, const QRect &within = {}, int threshold = 1
 // Number of pixels close to a colour.
 int countColor(const QImage &image, const QColor &color, int tolerance = 60, const QRect &within = {});
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -7,9 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class Fr3Tool : public QObject {
+class Fr3Tool : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void checksEverySample();
     void rendersEverySampleWithSyntheticData();
@@ -17,7 +18,7 @@ private slots:
     void failures_data();
     void failures();
 
-private:
+  private:
     struct Result {
         int exitCode;
         QString out, err;
@@ -32,8 +33,8 @@ Fr3Tool::Result Fr3Tool::run(const QStringList &args)
     p.start(QStringLiteral(FR3TOOL_PATH), args);
     if (!p.waitForFinished(300000))
         return {-1, {}, QStringLiteral("timeout")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 void Fr3Tool::initTestCase()
@@ -86,13 +87,15 @@ void Fr3Tool::rendersEverySampleWithSyntheticData()
         QVERIFY2(QFileInfo(pdf).size() > 500, qPrintable(sample));
     }
     // PNG output of a label layout: one image per page.
-    const QString sample = QStringLiteral(TAGMIRA_SAMPLES "/isaqueribeiro__sge__EtiquetaProdutoVenda105x30.fr3");
-    const Result r = run({"render", sample, "--synthetic", "3", "--png", dir.filePath("png"), "--dpi", "120"});
+    const QString sample =
+        QStringLiteral(TAGMIRA_SAMPLES "/isaqueribeiro__sge__EtiquetaProdutoVenda105x30.fr3");
+    const Result r =
+        run({"render", sample, "--synthetic", "3", "--png", dir.filePath("png"), "--dpi", "120"});
     QCOMPARE(r.exitCode, 0);
     const QStringList pages = QDir(dir.filePath("png")).entryList({"page-*.png"});
     QVERIFY(!pages.isEmpty());
     const QImage first(dir.filePath("png/" + pages.first()));
-    QCOMPARE(first.width(), qRound(105 * 120 / 25.4));  // 105 mm label at 120 dpi
+    QCOMPARE(first.width(), qRound(105 * 120 / 25.4)); // 105 mm label at 120 dpi
 }
 
 void Fr3Tool::shelfLabelsFromCsvScan()
@@ -106,11 +109,15 @@ void Fr3Tool::shelfLabelsFromCsvScan()
         const QString body = QStringLiteral("78910%1").arg(1000000 + i * 7919, 7, 10, QLatin1Char('0'));
         const QString gtin = fixtures::ean13(body);
         expected.append("EAN-13:" + gtin);
-        csv.write(QStringLiteral("%1;%2;Produto número %1 com acentuação;%3,99\n").arg(i + 1).arg(gtin).arg(i).toUtf8());
+        csv.write(QStringLiteral("%1;%2;Produto número %1 com acentuação;%3,99\n")
+                      .arg(i + 1)
+                      .arg(gtin)
+                      .arg(i)
+                      .toUtf8());
     }
     csv.close();
-    const Result r = run({"render", QStringLiteral(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"), "--data",
-                          csv.fileName(), "--png", dir.filePath("out"), "--dpi", "200"});
+    const Result r = run({"render", QStringLiteral(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"),
+                          "--data", csv.fileName(), "--png", dir.filePath("out"), "--dpi", "200"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QStringList decoded = fixtures::zbarFile(dir.filePath("out/page-0001.png"));
     decoded.sort();
@@ -126,10 +133,13 @@ void Fr3Tool::failures_data()
     QTest::newRow("render without data") << QStringList{"render", "x.fr3", "--pdf", "o.pdf"} << "uso:";
     QTest::newRow("render both outputs")
         << QStringList{"render", "x.fr3", "--synthetic", "1", "--pdf", "o.pdf", "--png", "d"} << "uso:";
-    QTest::newRow("missing layout") << QStringList{"render", "/nonexistent/x.fr3", "--synthetic", "1", "--pdf", "o.pdf"}
+    QTest::newRow("missing layout") << QStringList{"render",      "/nonexistent/x.fr3",
+                                                   "--synthetic", "1",
+                                                   "--pdf",       "o.pdf"}
                                     << "/nonexistent/x.fr3";
-    QTest::newRow("missing csv") << QStringList{"render", TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3", "--data",
-                                                "/nonexistent/d.csv", "--pdf", "o.pdf"}
+    QTest::newRow("missing csv") << QStringList{"render", TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3",
+                                                "--data", "/nonexistent/d.csv",
+                                                "--pdf",  "o.pdf"}
                                  << "d.csv";
 }
 

@@ -5,9 +5,10 @@
 
 using fixtures::element;
 
-class MemoRender : public QObject {
+class MemoRender : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void alignment_data();
     void alignment();
     void rotation_data();
@@ -22,7 +23,8 @@ private slots:
 };
 
 // One memo 200 x 100 px at (0,0) of a 60 x 40 mm page, drawn at 96 dpi.
-static QImage renderMemo(fixtures::Attributes attributes, const QString &text, QRectF rect = QRectF(10, 10, 200, 100))
+static QImage renderMemo(fixtures::Attributes attributes, const QString &text,
+                         QRectF rect = QRectF(10, 10, 200, 100))
 {
     auto memo = element("TfrxMemoView", attributes);
     return fixtures::render(fixtures::pageWith(memo, rect, text, QSizeF(70, 40)), 96);
@@ -32,10 +34,16 @@ void MemoRender::alignment_data()
 {
     QTest::addColumn<QString>("hAlign");
     QTest::addColumn<QString>("vAlign");
-    QTest::addColumn<QString>("where");  // expected ink position: horizontal and vertical third
-    QTest::newRow("default top left") << "" << "" << "left top";
-    QTest::newRow("centre centre") << "haCenter" << "vaCenter" << "centre middle";
-    QTest::newRow("right bottom") << "haRight" << "vaBottom" << "right bottom";
+    QTest::addColumn<QString>("where"); // expected ink position: horizontal and vertical third
+    QTest::newRow("default top left") << ""
+                                      << ""
+                                      << "left top";
+    QTest::newRow("centre centre") << "haCenter"
+                                   << "vaCenter"
+                                   << "centre middle";
+    QTest::newRow("right bottom") << "haRight"
+                                  << "vaBottom"
+                                  << "right bottom";
 }
 
 void MemoRender::alignment()
@@ -47,7 +55,7 @@ void MemoRender::alignment()
     const QRect ink = fixtures::inkBounds(image);
     QVERIFY(!ink.isNull());
     const QStringList w = where.split(' ');
-    const double cx = ink.center().x() - 10, cy = ink.center().y() - 10;  // inside the memo box
+    const double cx = ink.center().x() - 10, cy = ink.center().y() - 10; // inside the memo box
     QCOMPARE(cx < 67 ? "left" : cx < 133 ? "centre" : "right", w[0]);
     QCOMPARE(cy < 33 ? "top" : cy < 67 ? "middle" : "bottom", w[1]);
     // GapX/GapY defaults: 2 px and 1 px from the box edges, not glued to them.
@@ -72,9 +80,13 @@ void MemoRender::rotation()
     QFETCH(int, rotation);
     QFETCH(bool, tall);
     // "L" with a bar at the bottom of the glyph tells 90 from 270 and 0 from 180.
-    const QImage image = renderMemo({{"Rotation", QString::number(rotation)}, {"HAlign", "haCenter"},
-                                     {"VAlign", "vaCenter"}, {"Font.Name", "Arial"}, {"Font.Height", "-40"},
-                                     {"Font.Style", "0"}, {"ParentFont", "False"}},
+    const QImage image = renderMemo({{"Rotation", QString::number(rotation)},
+                                     {"HAlign", "haCenter"},
+                                     {"VAlign", "vaCenter"},
+                                     {"Font.Name", "Arial"},
+                                     {"Font.Height", "-40"},
+                                     {"Font.Style", "0"},
+                                     {"ParentFont", "False"}},
                                     QStringLiteral("LLLL"), QRectF(10, 10, 150, 150));
     const QRect ink = fixtures::inkBounds(image);
     QCOMPARE(ink.height() > ink.width(), tall);
@@ -115,9 +127,9 @@ void MemoRender::frameSides_data()
 void MemoRender::frameSides()
 {
     QFETCH(int, typ);
-    const QImage image = renderMemo({{"Frame.Typ", QString::number(typ)}, {"Frame.Width", "2"},
-                                     {"Frame.Color", "255"}},  // BGR 255 = red
-                                    QString());
+    const QImage image = renderMemo(
+        {{"Frame.Typ", QString::number(typ)}, {"Frame.Width", "2"}, {"Frame.Color", "255"}}, // BGR 255 = red
+        QString());
     const QColor red(255, 0, 0);
     // Strips along each side of the box (10,10)-(210,110), away from the corners.
     const bool left = fixtures::countColor(image, red, 60, QRect(8, 40, 5, 40)) > 20;
@@ -133,13 +145,16 @@ void MemoRender::frameSides()
 void MemoRender::fillAndFontColoursAreBgr()
 {
     // 16711680 = $FF0000 = blue in BGR; 32768 = $008000 = green text.
-    const QImage image = renderMemo({{"Fill.BackColor", "16711680"}, {"Font.Color", "32768"},
-                                     {"Font.Name", "Arial"}, {"Font.Height", "-30"}, {"Font.Style", "1"},
+    const QImage image = renderMemo({{"Fill.BackColor", "16711680"},
+                                     {"Font.Color", "32768"},
+                                     {"Font.Name", "Arial"},
+                                     {"Font.Height", "-30"},
+                                     {"Font.Style", "1"},
                                      {"ParentFont", "False"}},
                                     QStringLiteral("WWW"));
     QVERIFY(fixtures::countColor(image, Qt::blue, 30, QRect(10, 10, 200, 100)) > 10000);
     QVERIFY(fixtures::countColor(image, QColor(0, 128, 0), 60, QRect(10, 10, 200, 100)) > 100);
-    QCOMPARE(fixtures::countColor(image, Qt::blue, 30, QRect(215, 0, 40, 100)), 0);  // fill stays in the box
+    QCOMPARE(fixtures::countColor(image, Qt::blue, 30, QRect(215, 0, 40, 100)), 0); // fill stays in the box
 }
 
 void MemoRender::htmlTags()
@@ -166,9 +181,9 @@ void MemoRender::wordWrapAndClipping()
 void MemoRender::fontByPixelHeight()
 {
     auto capHeight = [](const char *height) {
-        const QImage image = renderMemo({{"Font.Name", "Arial"}, {"Font.Height", height}, {"Font.Style", "0"},
-                                         {"ParentFont", "False"}},
-                                        QStringLiteral("H"));
+        const QImage image = renderMemo(
+            {{"Font.Name", "Arial"}, {"Font.Height", height}, {"Font.Style", "0"}, {"ParentFont", "False"}},
+            QStringLiteral("H"));
         return fixtures::inkBounds(image).height();
     };
     // Arial/Liberation Sans capitals are about 0.716 em.
@@ -181,8 +196,8 @@ void MemoRender::unsupportedObjectPlaceholder()
     auto chart = element("TfrxChartView", {});
     QStringList messages;
     const QImage image = fixtures::render(fixtures::pageWith(chart, QRectF(10, 10, 200, 100)), 96, &messages);
-    QVERIFY(fixtures::countColor(image, QColor(238, 238, 238), 6) > 10000);  // light grey box
-    QVERIFY(!fixtures::inkBounds(image, QRect(10, 10, 200, 100), 200).isNull());  // its class name
+    QVERIFY(fixtures::countColor(image, QColor(238, 238, 238), 6) > 10000);      // light grey box
+    QVERIFY(!fixtures::inkBounds(image, QRect(10, 10, 200, 100), 200).isNull()); // its class name
 }
 
 QTEST_MAIN(MemoRender)

@@ -1,7 +1,6 @@
 // PDF export checked from outside with poppler's tools: version, document information,
 // viewer preferences, exact page sizes, embedded fonts, and barcodes that still scan.
 #include "RenderFixtures.h"
-
 #include "report/output/PdfExporter.h"
 
 #include <QProcess>
@@ -10,9 +9,10 @@
 
 using fixtures::element;
 
-class PdfExport : public QObject {
+class PdfExport : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void writesPdf17WithInfoAndViewerPreferences();
     void pageSizesAreExact_data();
     void pageSizesAreExact();
@@ -42,9 +42,11 @@ static report::PreparedPage labelPage(QSizeF mm, const QString &name, const QStr
 {
     report::PreparedPage page;
     page.paperSizeMm = mm;
-    page.objects.push_back({element("TfrxMemoView", {{"Font.Name", "Arial"}, {"Font.Height", "-16"},
-                                                     {"Font.Style", "1"}, {"ParentFont", "False"}}),
-                            QRectF(8, 8, 220, 24), name, nullptr});
+    page.objects.push_back(
+        {element(
+             "TfrxMemoView",
+             {{"Font.Name", "Arial"}, {"Font.Height", "-16"}, {"Font.Style", "1"}, {"ParentFont", "False"}}),
+         QRectF(8, 8, 220, 24), name, nullptr});
     page.objects.push_back({element("TfrxBarCodeView", {{"BarType", "bcCodeEAN13"}, {"Zoom", "1,5"}}),
                             QRectF(8, 40, 170, 70), ean, nullptr});
     return page;
@@ -58,7 +60,9 @@ void PdfExport::writesPdf17WithInfoAndViewerPreferences()
     settings.title = QStringLiteral("Etiquetas de preço");
     report::PdfExporter exporter(settings);
     const auto page = labelPage(QSizeF(63.5, 38.1), QStringLiteral("Café Pilão 500 g"), "789123456789");
-    QVERIFY2(exporter.exportPages(3, [&](int) { return page; }, path), qPrintable(exporter.errorString()));
+    QVERIFY2(exporter.exportPages(
+                 3, [&](int) { return page; }, path),
+             qPrintable(exporter.errorString()));
 
     const QString info = run("pdfinfo", {path});
     QCOMPARE(field(info, "PDF version"), QStringLiteral("1.7"));
@@ -80,7 +84,8 @@ void PdfExport::writesPdf17WithInfoAndViewerPreferences()
     const QStringList fonts = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
     QVERIFY(!fonts.isEmpty());
     for (const QString &line : fonts)
-        QVERIFY2(line.split(' ', Qt::SkipEmptyParts).value(line.split(' ', Qt::SkipEmptyParts).size() - 5) == "yes",
+        QVERIFY2(line.split(' ', Qt::SkipEmptyParts).value(line.split(' ', Qt::SkipEmptyParts).size() - 5) ==
+                     "yes",
                  qPrintable(line));
     // The text is real text, accents included.
     QVERIFY(run("pdftotext", {path, "-"}).contains(QStringLiteral("Café Pilão 500 g")));
@@ -107,7 +112,9 @@ void PdfExport::pageSizesAreExact()
         2, [&](int i) { return labelPage(i == 0 ? mm : other, "x", "789123456789"); }, path));
     const QString info = run("pdfinfo", {"-f", "1", "-l", "2", path});
     auto expect = [](QSizeF s) {
-        return QStringLiteral("%1 x %2 pts").arg(qRound(s.width() * 72 / 25.4)).arg(qRound(s.height() * 72 / 25.4));
+        return QStringLiteral("%1 x %2 pts")
+            .arg(qRound(s.width() * 72 / 25.4))
+            .arg(qRound(s.height() * 72 / 25.4));
     };
     QVERIFY2(field(info, "Page    1 size").startsWith(expect(mm)), qPrintable(info));
     QVERIFY2(field(info, "Page    2 size").startsWith(expect(other)), qPrintable(info));
@@ -142,7 +149,8 @@ void PdfExport::overwritesAndCancels()
         return total == 4;
     });
     const auto page = labelPage(QSizeF(60, 40), "x", "789123456789");
-    QVERIFY(exporter.exportPages(4, [&](int) { return page; }, path));
+    QVERIFY(exporter.exportPages(
+        4, [&](int) { return page; }, path));
     QCOMPARE(progress, (QList<int>{1, 2, 3, 4}));
     QCOMPARE(field(run("pdfinfo", {path}), "Pages"), QStringLiteral("4"));
 
@@ -152,7 +160,8 @@ void PdfExport::overwritesAndCancels()
         progress.append(done);
         return done < 2;
     });
-    QVERIFY(!exporter.exportPages(5, [&](int) { return page; }, path));
+    QVERIFY(!exporter.exportPages(
+        5, [&](int) { return page; }, path));
     QVERIFY(exporter.cancelled());
     QCOMPARE(progress, (QList<int>{1, 2}));
     QCOMPARE(field(run("pdfinfo", {path}), "Pages"), QStringLiteral("4"));

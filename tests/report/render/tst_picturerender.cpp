@@ -9,9 +9,10 @@
 
 using fixtures::element;
 
-class PictureRender : public QObject {
+class PictureRender : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void propDataFormats_data();
     void propDataFormats();
     void placement_data();
@@ -58,7 +59,8 @@ static QRect redBounds(const QImage &image)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            mask.setPixel(x, y, qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            mask.setPixel(
+                x, y, qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
         }
     return fixtures::inkBounds(mask);
 }
@@ -79,14 +81,16 @@ void PictureRender::propDataFormats()
     QFETCH(QByteArray, className);
     QFETCH(QByteArray, format);
     QFETCH(bool, sizePrefix);
-    auto picture = element("TfrxPictureView",
-                           {{"Picture.PropData", propData(className, redPicture(format.constData()), sizePrefix)}});
+    auto picture =
+        element("TfrxPictureView",
+                {{"Picture.PropData", propData(className, redPicture(format.constData()), sizePrefix)}});
     QStringList messages;
     const QImage image = fixtures::render(fixtures::pageWith(picture, QRectF(10, 10, 80, 40)), 96, &messages);
     QVERIFY(messages.isEmpty());
     const QRect red = redBounds(image);
     QVERIFY2(qAbs(red.left() - 10) <= 1 && qAbs(red.width() - 80) <= 2 && qAbs(red.height() - 40) <= 2,
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
+             qPrintable(
+                 QStringLiteral("%1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
 }
 
 void PictureRender::placement_data()
@@ -94,12 +98,22 @@ void PictureRender::placement_data()
     QTest::addColumn<QString>("stretched");
     QTest::addColumn<QString>("center");
     QTest::addColumn<QString>("keepAspect");
-    QTest::addColumn<QRect>("expected");  // box (10,10) 100 x 100, picture 40 x 20
-    QTest::newRow("stretched, aspect kept") << "True" << "False" << "True" << QRect(10, 10, 100, 50);
-    QTest::newRow("stretched, aspect kept, centred") << "True" << "True" << "True" << QRect(10, 35, 100, 50);
-    QTest::newRow("stretched to the box") << "True" << "False" << "False" << QRect(10, 10, 100, 100);
-    QTest::newRow("original size") << "False" << "False" << "True" << QRect(10, 10, 40, 20);
-    QTest::newRow("original size, centred") << "False" << "True" << "True" << QRect(40, 50, 40, 20);
+    QTest::addColumn<QRect>("expected"); // box (10,10) 100 x 100, picture 40 x 20
+    QTest::newRow("stretched, aspect kept") << "True"
+                                            << "False"
+                                            << "True" << QRect(10, 10, 100, 50);
+    QTest::newRow("stretched, aspect kept, centred") << "True"
+                                                     << "True"
+                                                     << "True" << QRect(10, 35, 100, 50);
+    QTest::newRow("stretched to the box") << "True"
+                                          << "False"
+                                          << "False" << QRect(10, 10, 100, 100);
+    QTest::newRow("original size") << "False"
+                                   << "False"
+                                   << "True" << QRect(10, 10, 40, 20);
+    QTest::newRow("original size, centred") << "False"
+                                            << "True"
+                                            << "True" << QRect(40, 50, 40, 20);
 }
 
 void PictureRender::placement()
@@ -108,15 +122,17 @@ void PictureRender::placement()
     QFETCH(QString, center);
     QFETCH(QString, keepAspect);
     QFETCH(QRect, expected);
-    auto picture = element("TfrxPictureView", {{"Picture.PropData", propData("TPngImage", redPicture("PNG"), false)},
-                                               {"Stretched", stretched},
-                                               {"Center", center},
-                                               {"KeepAspectRatio", keepAspect}});
+    auto picture =
+        element("TfrxPictureView", {{"Picture.PropData", propData("TPngImage", redPicture("PNG"), false)},
+                                    {"Stretched", stretched},
+                                    {"Center", center},
+                                    {"KeepAspectRatio", keepAspect}});
     const QImage image = fixtures::render(fixtures::pageWith(picture, QRectF(10, 10, 100, 100)), 96);
     const QRect red = redBounds(image);
-    QVERIFY2(qAbs(red.x() - expected.x()) <= 1 && qAbs(red.y() - expected.y()) <= 1
-                 && qAbs(red.width() - expected.width()) <= 2 && qAbs(red.height() - expected.height()) <= 2,
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
+    QVERIFY2(qAbs(red.x() - expected.x()) <= 1 && qAbs(red.y() - expected.y()) <= 1 &&
+                 qAbs(red.width() - expected.width()) <= 2 && qAbs(red.height() - expected.height()) <= 2,
+             qPrintable(
+                 QStringLiteral("%1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
 }
 
 void PictureRender::pictureFromDataField()
@@ -140,8 +156,10 @@ void PictureRender::unreadableDataIsReported()
     QVERIFY(messages.first().contains(picture->name()));
 
     // A stored graphic class we cannot draw (a Windows metafile): reported and a placeholder.
-    auto metafile = element("TfrxPictureView", {{"Picture.PropData", propData("TMetafile", "\x01\x00\x00\x00EMF", false)}});
-    const QImage image = fixtures::render(fixtures::pageWith(metafile, QRectF(10, 10, 100, 50)), 96, &messages);
+    auto metafile = element("TfrxPictureView",
+                            {{"Picture.PropData", propData("TMetafile", "\x01\x00\x00\x00EMF", false)}});
+    const QImage image =
+        fixtures::render(fixtures::pageWith(metafile, QRectF(10, 10, 100, 50)), 96, &messages);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().contains(metafile->name()));
     QVERIFY(fixtures::countColor(image, QColor(238, 238, 238), 6) > 2000);
@@ -153,14 +171,19 @@ void PictureRender::linesAndShapes()
     page.paperSizeMm = QSizeF(80, 80);
     // A red horizontal line 3 px wide (BGR 255) and a blue filled ellipse with no frame.
     page.objects.push_back({element("TfrxLineView", {{"Frame.Color", "255"}, {"Frame.Width", "3"}}),
-                            QRectF(10, 20, 200, 0), {}, nullptr});
-    page.objects.push_back({element("TfrxShapeView", {{"Shape", "skEllipse"}, {"Fill.BackColor", "16711680"},
-                                                      {"Frame.Color", "536870911"}}),
-                            QRectF(50, 100, 100, 100), {}, nullptr});
+                            QRectF(10, 20, 200, 0),
+                            {},
+                            nullptr});
+    page.objects.push_back(
+        {element("TfrxShapeView",
+                 {{"Shape", "skEllipse"}, {"Fill.BackColor", "16711680"}, {"Frame.Color", "536870911"}}),
+         QRectF(50, 100, 100, 100),
+         {},
+         nullptr});
     const QImage image = fixtures::render(page, 96);
     const QRect line = redBounds(image);
-    QVERIFY(qAbs(line.left() - 10) <= 2 && qAbs(line.right() - 210) <= 2 && line.height() <= 4
-            && qAbs(line.center().y() - 20) <= 2);
+    QVERIFY(qAbs(line.left() - 10) <= 2 && qAbs(line.right() - 210) <= 2 && line.height() <= 4 &&
+            qAbs(line.center().y() - 20) <= 2);
     // Ellipse: the centre is blue, the box corners are not.
     QCOMPARE(QColor(image.pixel(100, 150)), QColor(Qt::blue));
     QCOMPARE(QColor(image.pixel(52, 102)), QColor(Qt::white));

@@ -2,7 +2,6 @@
 // zoom, find, selection and copy, prepared report files, PDF export, and a screenshot of
 // a sheet of labels through the report object.
 #include "RenderFixtures.h"
-
 #include "report/Report.h"
 #include "report/engine/CsvDataset.h"
 #include "report/ui/preview/PreviewPageView.h"
@@ -19,9 +18,10 @@
 
 using fixtures::element;
 
-class PreviewWindowTest : public QObject {
+class PreviewWindowTest : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void longReportOpensLazily();
     void navigationAndZoom();
@@ -30,19 +30,21 @@ private slots:
     void preparedFileAndPdf();
     void reportObjectShowsSheetOfLabels();
 
-private:
+  private:
     report::PreparedReport m_report;
     static constexpr int pages = 5000;
 };
 
 void PreviewWindowTest::initTestCase()
 {
-    auto memo = element("TfrxMemoView", {{"Font.Name", "Arial"}, {"Font.Height", "-16"}, {"ParentFont", "False"}});
+    auto memo =
+        element("TfrxMemoView", {{"Font.Name", "Arial"}, {"Font.Height", "-16"}, {"ParentFont", "False"}});
     auto code = element("TfrxBarCodeView", {{"BarType", "bcCode128"}, {"Zoom", "1,5"}});
     for (int i = 0; i < pages; ++i) {
         report::PreparedPage page;
         page.paperSizeMm = QSizeF(100, 60);
-        page.objects.push_back({memo, QRectF(10, 10, 300, 24), QStringLiteral("Produto %1").arg(i + 1), nullptr});
+        page.objects.push_back(
+            {memo, QRectF(10, 10, 300, 24), QStringLiteral("Produto %1").arg(i + 1), nullptr});
         page.objects.push_back({code, QRectF(10, 50, 300, 90), QStringLiteral("P%1").arg(i + 1), nullptr});
         m_report.addPage(page);
     }
@@ -58,10 +60,11 @@ void PreviewWindowTest::longReportOpensLazily()
     QCOMPARE(window.zoom(), 1.0);
     // Only the pages in view were drawn (100 x 60 mm pages: a few fit in 700 px).
     QVERIFY(window.pageView()->pagesRendered() > 0);
-    QVERIFY2(window.pageView()->pagesRendered() <= 4, qPrintable(QString::number(window.pageView()->pagesRendered())));
-    for (const char *name : {"print", "open", "exportPdf", "zoomIn", "zoomOut", "fullScreen", "find", "outline",
-                             "pageSetup", "firstPage", "previousPage", "nextPage", "lastPage", "copy", "selection",
-                             "close"})
+    QVERIFY2(window.pageView()->pagesRendered() <= 4,
+             qPrintable(QString::number(window.pageView()->pagesRendered())));
+    for (const char *name :
+         {"print", "open", "exportPdf", "zoomIn", "zoomOut", "fullScreen", "find", "outline", "pageSetup",
+          "firstPage", "previousPage", "nextPage", "lastPage", "copy", "selection", "close"})
         QVERIFY2(window.action(name), name);
     QCOMPARE(window.action("print")->toolTip(), QStringLiteral("Imprimir"));
     QCOMPARE(window.action("exportPdf")->toolTip(), QStringLiteral("Exportar para PDF"));
@@ -88,7 +91,8 @@ void PreviewWindowTest::navigationAndZoom()
     window.action("firstPage")->trigger();
     QCOMPARE(window.currentPage(), 0);
     const int rendered = window.pageView()->pagesRendered();
-    QVERIFY2(rendered < 20, qPrintable(QString::number(rendered)));  // jumping to the end drew no pages in between
+    QVERIFY2(rendered < 20,
+             qPrintable(QString::number(rendered))); // jumping to the end drew no pages in between
 
     window.action("zoomIn")->trigger();
     QCOMPARE(window.zoom(), 1.25);
@@ -97,7 +101,7 @@ void PreviewWindowTest::navigationAndZoom()
     QCOMPARE(window.zoom(), 0.75);
     window.goToPage(41);
     window.setZoom(2.0);
-    QCOMPARE(window.currentPage(), 41);  // zooming keeps the page in view
+    QCOMPARE(window.currentPage(), 41); // zooming keeps the page in view
 
     window.action("fullScreen")->trigger();
     QTRY_VERIFY(window.isFullScreen());
@@ -114,7 +118,7 @@ void PreviewWindowTest::findText()
     QCOMPARE(window.currentPage(), 4320);
     // The next match of a shorter text starts after the last one.
     QVERIFY(window.findNext("produto 432"));
-    QCOMPARE(window.currentPage(), 4321);  // "Produto 4322"
+    QCOMPARE(window.currentPage(), 4321); // "Produto 4322"
     QVERIFY(!window.findNext("não existe em página nenhuma"));
 }
 
@@ -174,8 +178,9 @@ void PreviewWindowTest::reportObjectShowsSheetOfLabels()
     // The application's path: load a layout, bind the batch, prepare, show (modal).
     QString error;
     QByteArray csv = "CODIGO;GTIN;DESCRICAO;VALOR_VENDA\n";
-    const QStringList names = {"Açúcar cristal 1 kg", "Café torrado 500 g", "Arroz tipo 1 5 kg", "Feijão carioca 1 kg",
-                               "Óleo de soja 900 ml", "Leite integral 1 L", "Macarrão espaguete 500 g"};
+    const QStringList names = {"Açúcar cristal 1 kg",     "Café torrado 500 g",  "Arroz tipo 1 5 kg",
+                               "Feijão carioca 1 kg",     "Óleo de soja 900 ml", "Leite integral 1 L",
+                               "Macarrão espaguete 500 g"};
     for (int i = 0; i < 21; ++i) {
         const QString body = QStringLiteral("7891000%1").arg(10000 + i * 37, 5, 10, QLatin1Char('0'));
         csv += QStringLiteral("%1;%2;%3;%4,%5\n")
@@ -204,20 +209,21 @@ void PreviewWindowTest::reportObjectShowsSheetOfLabels()
         shown = true;
         modal = window->isModal();
         maximised = window->windowState() & Qt::WindowMaximized;
-        window->resize(1100, 900);  // offscreen screens have no real maximised size
+        window->resize(1100, 900); // offscreen screens have no real maximised size
         window->action("outline")->trigger();
         QTest::qWait(100);
         grab = window->grab().toImage();
         grab.save(QStringLiteral(TAGMIRA_SCREENSHOTS "/preview-shelf-labels.png"));
         window->action("close")->trigger();
     });
-    rep.showPreparedReport();  // returns when the window closes
+    rep.showPreparedReport(); // returns when the window closes
     QVERIFY(shown);
     QVERIFY(modal);
     QVERIFY(maximised);
     QVERIFY(rep.messages().isEmpty());
     // The sheet is on screen: dark ink (text and bars) over a good part of the page area.
-    const QRect ink = fixtures::inkBounds(grab, QRect(grab.width() / 3, 60, grab.width() * 2 / 3 - 20, grab.height() - 80));
+    const QRect ink =
+        fixtures::inkBounds(grab, QRect(grab.width() / 3, 60, grab.width() * 2 / 3 - 20, grab.height() - 80));
     QVERIFY(ink.width() > grab.width() / 2 && ink.height() > grab.height() / 2);
 }
 

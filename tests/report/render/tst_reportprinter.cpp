@@ -1,23 +1,23 @@
 // Printing through the shared painter, with the layout's print settings; printed into PDF
 // files (no print server here) and read back with pdfinfo.
 #include "RenderFixtures.h"
-
 #include "report/output/ReportPrinter.h"
 
+#include <QApplication>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <QApplication>
 
 using fixtures::element;
 
-class ReportPrinterTest : public QObject {
+class ReportPrinterTest : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void printsWithoutDialog_data();
     void printsWithoutDialog();
@@ -25,7 +25,7 @@ private slots:
     void dialogDefaults();
     void storedPrinterMissingIsAnError();
 
-private:
+  private:
     report::PreparedReport m_report;
 };
 
@@ -45,7 +45,8 @@ void ReportPrinterTest::initTestCase()
     for (int i = 0; i < 4; ++i) {
         report::PreparedPage page;
         page.paperSizeMm = QSizeF(100, 50);
-        page.objects.push_back({element("TfrxMemoView", {}), QRectF(10, 10, 200, 20), QStringLiteral("Página %1").arg(i + 1), nullptr});
+        page.objects.push_back({element("TfrxMemoView", {}), QRectF(10, 10, 200, 20),
+                                QStringLiteral("Página %1").arg(i + 1), nullptr});
         page.objects.push_back({element("TfrxBarCodeView", {{"BarType", "bcCode128"}, {"Zoom", "2"}}),
                                 QRectF(10, 40, 300, 100), QStringLiteral("P%1").arg(i + 1), nullptr});
         m_report.addPage(page);
@@ -58,7 +59,7 @@ void ReportPrinterTest::printsWithoutDialog_data()
     QTest::addColumn<bool>("collate");
     QTest::addColumn<QString>("pageNumbers");
     QTest::addColumn<int>("pages");
-    QTest::addColumn<QString>("order");  // page numbers as printed
+    QTest::addColumn<QString>("order"); // page numbers as printed
     QTest::newRow("defaults: all pages once") << 1 << true << "" << 4 << "1 2 3 4";
     QTest::newRow("two copies collated") << 2 << true << "" << 8 << "1 2 3 4 1 2 3 4";
     QTest::newRow("two copies uncollated") << 2 << false << "" << 8 << "1 1 2 2 3 3 4 4";
@@ -88,14 +89,15 @@ void ReportPrinterTest::printsWithoutDialog()
     text.start("pdftotext", {"-layout", path, "-"});
     text.waitForFinished();
     QStringList printed;
-    for (const auto &m : QRegularExpression("Página (\\d+)").globalMatch(QString::fromUtf8(text.readAllStandardOutput())))
+    for (const auto &m :
+         QRegularExpression("Página (\\d+)").globalMatch(QString::fromUtf8(text.readAllStandardOutput())))
         printed.append(m.captured(1));
     QCOMPARE(printed.join(' '), order);
 }
 
 void ReportPrinterTest::cancellingTheDialogPrintsNothing()
 {
-    report::PrintSettings settings;  // defaults: the dialog is shown
+    report::PrintSettings settings; // defaults: the dialog is shown
     QTemporaryDir dir;
     const QString path = dir.filePath("never.pdf");
     report::ReportPrinter printer(m_report, settings);

@@ -2,7 +2,8 @@
 
 #include "report/ui/preview/PreviewPageView.h"
 
-namespace report {
+namespace report
+{
 
 PageListModel::PageListModel(PreviewPageView *view, bool thumbnails, QObject *parent)
     : QAbstractListModel(parent), m_view(view), m_thumbnails(thumbnails)
@@ -39,4 +40,4 @@ void PageListModel::reload()
     endResetModel();
 }
 
-}  // namespace report
+} // namespace report

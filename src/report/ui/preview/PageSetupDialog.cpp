@@ -6,7 +6,8 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-namespace report {
+namespace report
+{
 
 static QDoubleSpinBox *marginBox(double value, QWidget *parent)
 {
@@ -18,7 +19,8 @@ static QDoubleSpinBox *marginBox(double value, QWidget *parent)
     return box;
 }
 
-PageSetupDialog::PageSetupDialog(const QMarginsF &marginsMm, bool landscape, QWidget *parent) : QDialog(parent)
+PageSetupDialog::PageSetupDialog(const QMarginsF &marginsMm, bool landscape, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Configurar página"));
     auto *form = new QFormLayout(this);
@@ -51,4 +53,4 @@ bool PageSetupDialog::landscape() const
     return m_orientation->currentIndex() == 1;
 }
 
-}  // namespace report
+} // namespace report

@@ -7,7 +7,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace report {
+namespace report
+{
 
 PreviewPageView::PreviewPageView(PreparedReport &report, QWidget *parent)
     : QAbstractScrollArea(parent), m_report(report), m_painter(std::make_unique<PagePainter>())
@@ -60,7 +61,8 @@ QRectF PreviewPageView::pageRect(int index) const
 {
     const QSizeF size = m_pageSize * scale();
     const double contentWidth = qMax<double>(size.width() + 2 * gap, viewport()->width());
-    return QRectF((contentWidth - size.width()) / 2, gap + index * (size.height() + gap), size.width(), size.height());
+    return QRectF((contentWidth - size.width()) / 2, gap + index * (size.height() + gap), size.width(),
+                  size.height());
 }
 
 int PreviewPageView::pageAt(double contentY) const
@@ -140,7 +142,7 @@ void PreviewPageView::paintEvent(QPaintEvent *)
             image->setDevicePixelRatio(dpr);
             m_images.insert(i, image);
         }
-        painter.fillRect(rect.translated(3, 3), QColor(0, 0, 0, 60));  // shadow
+        painter.fillRect(rect.translated(3, 3), QColor(0, 0, 0, 60)); // shadow
         painter.drawImage(rect.topLeft(), *image);
         painter.save();
         painter.translate(rect.topLeft());
@@ -220,7 +222,8 @@ void PreviewPageView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const QPointF content = event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF content =
+        event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int index = pageAt(content.y());
     const QRectF rect = pageRect(index);
     if (!rect.contains(content)) {
@@ -239,4 +242,4 @@ void PreviewPageView::mousePressEvent(QMouseEvent *event)
     clearSelection();
 }
 
-}  // namespace report
+} // namespace report

@@ -8,7 +8,8 @@
 #include <QSet>
 #include <memory>
 
-namespace report {
+namespace report
+{
 
 class PagePainter;
 
@@ -16,19 +17,20 @@ class PagePainter;
 // (a few rendered pages are kept), so previews of thousands of pages open at once. Pages
 // are assumed to share the first page's size until they are drawn. Clicking an object in
 // selection mode selects it; found text is outlined.
-class PreviewPageView : public QAbstractScrollArea {
+class PreviewPageView : public QAbstractScrollArea
+{
     Q_OBJECT
-public:
+  public:
     explicit PreviewPageView(PreparedReport &report, QWidget *parent = nullptr);
     ~PreviewPageView() override;
 
-    void reload();  // after the report's pages changed
+    void reload(); // after the report's pages changed
 
     double zoom() const { return m_zoom; }
-    void setZoom(double zoom);  // 1.0 = real size on screen
+    void setZoom(double zoom); // 1.0 = real size on screen
 
     int pageCount() const;
-    int currentPage() const;  // the page at the middle of the view
+    int currentPage() const; // the page at the middle of the view
     void goToPage(int index);
 
     void setSelectionMode(bool on) { m_selectionMode = on; }
@@ -38,32 +40,32 @@ public:
     void selectObject(int page, int object, bool add = false);
     void clearSelection();
 
-    void setHighlight(int page, const QRectF &rect);  // a found object, in page pixels
-    QImage renderPage(int index, double scale);       // page image at scale x 96 dpi
-    QStringList messages() const;                     // drawing problems
+    void setHighlight(int page, const QRectF &rect); // a found object, in page pixels
+    QImage renderPage(int index, double scale);      // page image at scale x 96 dpi
+    QStringList messages() const;                    // drawing problems
 
-    int pagesRendered() const { return m_rendered; }  // how many page renders so far
+    int pagesRendered() const { return m_rendered; } // how many page renders so far
 
-signals:
+  signals:
     void currentPageChanged(int index);
     void selectionChanged();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-private:
-    double scale() const;  // screen pixels per page pixel
-    QRectF pageRect(int index) const;  // in content coordinates
+  private:
+    double scale() const;             // screen pixels per page pixel
+    QRectF pageRect(int index) const; // in content coordinates
     int pageAt(double contentY) const;
     void updateScrollBars();
 
     PreparedReport &m_report;
     std::unique_ptr<PagePainter> m_painter;
-    QSizeF m_pageSize;        // 96-dpi pixels, from the first page
+    QSizeF m_pageSize; // 96-dpi pixels, from the first page
     double m_zoom = 1.0;
     static constexpr int gap = 12;
     QCache<int, QImage> m_images{24};
@@ -73,9 +75,9 @@ private:
     int m_highlightPage = -1;
     QRectF m_highlightRect;
     int m_lastCurrent = -1;
-    int m_current = 0;          // set by navigation, followed by scrolling
+    int m_current = 0; // set by navigation, followed by scrolling
     bool m_navigating = false;
     int m_rendered = 0;
 };
 
-}  // namespace report
+} // namespace report

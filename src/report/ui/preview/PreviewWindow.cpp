@@ -27,13 +27,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace report {
+namespace report
+{
 
-namespace {
+namespace
+{
 const QList<int> zoomSteps = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 const QString preparedFilter = QStringLiteral("Relatório preparado (*.tgp)");
 const QString pdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
-}  // namespace
+} // namespace
 
 PreviewWindow::PreviewWindow(PreparedReport &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
@@ -122,8 +124,8 @@ QAction *PreviewWindow::addAction(const QString &name, const QString &text, cons
 void PreviewWindow::buildToolBar()
 {
     QStyle *st = style();
-    QAction *print = addAction(QStringLiteral("print"), QStringLiteral("Imprimir"), QStringLiteral("document-print"),
-                               QKeySequence::Print, nullptr);
+    QAction *print = addAction(QStringLiteral("print"), QStringLiteral("Imprimir"),
+                               QStringLiteral("document-print"), QKeySequence::Print, nullptr);
     connect(print, &QAction::triggered, this, [this] {
         if (m_print)
             m_print();
@@ -148,7 +150,8 @@ void PreviewWindow::buildToolBar()
     saveButton->setMenu(saveMenu);
     saveButton->setPopupMode(QToolButton::InstantPopup);
     m_toolBar->addWidget(saveButton);
-    addAction(QStringLiteral("exportPdf"), QStringLiteral("Exportar para PDF"), {}, {}, &PreviewWindow::exportPdfAsk)
+    addAction(QStringLiteral("exportPdf"), QStringLiteral("Exportar para PDF"), {}, {},
+              &PreviewWindow::exportPdfAsk)
         ->setText(QStringLiteral("PDF"));
     m_toolBar->addSeparator();
 
@@ -176,7 +179,8 @@ void PreviewWindow::buildToolBar()
             if (*it < z)
                 return setZoom(*it / 100.0);
     });
-    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toInt() / 100.0); });
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int i) { setZoom(m_zoomBox->itemData(i).toInt() / 100.0); });
     addAction(QStringLiteral("fullScreen"), QStringLiteral("Tela cheia"), {}, QKeySequence::FullScreen,
               &PreviewWindow::toggleFullScreen)
         ->setIcon(st->standardIcon(QStyle::SP_TitleBarMaxButton));
@@ -185,7 +189,8 @@ void PreviewWindow::buildToolBar()
     addAction(QStringLiteral("find"), QStringLiteral("Localizar texto"), QStringLiteral("edit-find"),
               QKeySequence::Find, &PreviewWindow::toggleFind)
         ->setText(QStringLiteral("Localizar"));
-    QAction *outline = addAction(QStringLiteral("outline"), QStringLiteral("Estrutura e miniaturas"), {}, {}, nullptr);
+    QAction *outline =
+        addAction(QStringLiteral("outline"), QStringLiteral("Estrutura e miniaturas"), {}, {}, nullptr);
     outline->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
     outline->setCheckable(true);
     connect(outline, &QAction::toggled, m_side, &QWidget::setVisible);
@@ -194,10 +199,11 @@ void PreviewWindow::buildToolBar()
         ->setText(QStringLiteral("Margens"));
     m_toolBar->addSeparator();
 
-    addAction(QStringLiteral("firstPage"), QStringLiteral("Primeira página"), {}, QKeySequence(Qt::CTRL | Qt::Key_Home),
-              nullptr)
+    addAction(QStringLiteral("firstPage"), QStringLiteral("Primeira página"), {},
+              QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr)
         ->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
-    addAction(QStringLiteral("previousPage"), QStringLiteral("Página anterior"), {}, QKeySequence(Qt::Key_PageUp), nullptr)
+    addAction(QStringLiteral("previousPage"), QStringLiteral("Página anterior"), {},
+              QKeySequence(Qt::Key_PageUp), nullptr)
         ->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
@@ -205,20 +211,24 @@ void PreviewWindow::buildToolBar()
     m_toolBar->addWidget(m_pageBox);
     m_pageCountLabel = new QLabel(this);
     m_toolBar->addWidget(m_pageCountLabel);
-    addAction(QStringLiteral("nextPage"), QStringLiteral("Próxima página"), {}, QKeySequence(Qt::Key_PageDown), nullptr)
+    addAction(QStringLiteral("nextPage"), QStringLiteral("Próxima página"), {},
+              QKeySequence(Qt::Key_PageDown), nullptr)
         ->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    addAction(QStringLiteral("lastPage"), QStringLiteral("Última página"), {}, QKeySequence(Qt::CTRL | Qt::Key_End),
-              nullptr)
+    addAction(QStringLiteral("lastPage"), QStringLiteral("Última página"), {},
+              QKeySequence(Qt::CTRL | Qt::Key_End), nullptr)
         ->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
     connect(action(QStringLiteral("firstPage")), &QAction::triggered, this, [this] { goToPage(0); });
-    connect(action(QStringLiteral("previousPage")), &QAction::triggered, this, [this] { goToPage(currentPage() - 1); });
-    connect(action(QStringLiteral("nextPage")), &QAction::triggered, this, [this] { goToPage(currentPage() + 1); });
+    connect(action(QStringLiteral("previousPage")), &QAction::triggered, this,
+            [this] { goToPage(currentPage() - 1); });
+    connect(action(QStringLiteral("nextPage")), &QAction::triggered, this,
+            [this] { goToPage(currentPage() + 1); });
     connect(action(QStringLiteral("lastPage")), &QAction::triggered, this,
             [this] { goToPage(m_view->pageCount() - 1); });
     connect(m_pageBox, &QSpinBox::editingFinished, this, [this] { goToPage(m_pageBox->value() - 1); });
     m_toolBar->addSeparator();
 
-    QAction *select = addAction(QStringLiteral("selection"), QStringLiteral("Selecionar objetos"), {}, {}, nullptr);
+    QAction *select =
+        addAction(QStringLiteral("selection"), QStringLiteral("Selecionar objetos"), {}, {}, nullptr);
     select->setText(QStringLiteral("Selecionar"));
     select->setCheckable(true);
     connect(select, &QAction::toggled, this, [this](bool on) {
@@ -226,8 +236,8 @@ void PreviewWindow::buildToolBar()
         if (!on)
             m_view->clearSelection();
     });
-    addAction(QStringLiteral("copy"), QStringLiteral("Copiar"), QStringLiteral("edit-copy"), QKeySequence::Copy,
-              &PreviewWindow::copySelection)
+    addAction(QStringLiteral("copy"), QStringLiteral("Copiar"), QStringLiteral("edit-copy"),
+              QKeySequence::Copy, &PreviewWindow::copySelection)
         ->setText(QStringLiteral("Copiar"));
     m_toolBar->addSeparator();
     addAction(QStringLiteral("close"), QStringLiteral("Fechar"), {}, {}, nullptr)
@@ -294,8 +304,9 @@ void PreviewWindow::showProblems()
     const QStringList problems = m_view->messages();
     m_problems->setVisible(!problems.isEmpty());
     if (!problems.isEmpty()) {
-        m_problems->setText(QStringLiteral("Problemas: %1").arg(problems.first())
-                            + (problems.size() > 1 ? QStringLiteral(" (e mais %1)").arg(problems.size() - 1) : QString()));
+        m_problems->setText(
+            QStringLiteral("Problemas: %1").arg(problems.first()) +
+            (problems.size() > 1 ? QStringLiteral(" (e mais %1)").arg(problems.size() - 1) : QString()));
         m_problems->setToolTip(problems.join(QLatin1Char('\n')));
     }
 }
@@ -378,10 +389,11 @@ bool PreviewWindow::exportPdf(const QString &path)
 
 void PreviewWindow::exportPdfAsk()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PDF"), QString(), pdfFilter,
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PDF"), QString(),
+                                                      pdfFilter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
-        exportPdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
+        exportPdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path
+                                                                            : path + QStringLiteral(".pdf"));
 }
 
 bool PreviewWindow::savePrepared(const QString &path)
@@ -395,10 +407,11 @@ bool PreviewWindow::savePrepared(const QString &path)
 
 void PreviewWindow::savePreparedAsk()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório preparado"), QString(),
-                                                      preparedFilter);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório preparado"),
+                                                      QString(), preparedFilter);
     if (!path.isEmpty())
-        savePrepared(path.endsWith(QLatin1String(".tgp"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".tgp"));
+        savePrepared(
+            path.endsWith(QLatin1String(".tgp"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".tgp"));
 }
 
 bool PreviewWindow::openPrepared(const QString &path)
@@ -413,8 +426,8 @@ bool PreviewWindow::openPrepared(const QString &path)
 
 void PreviewWindow::openPreparedAsk()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir relatório preparado"), QString(),
-                                                      preparedFilter);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir relatório preparado"),
+                                                      QString(), preparedFilter);
     if (!path.isEmpty())
         openPrepared(path);
 }
@@ -457,4 +470,4 @@ void PreviewWindow::copySelection()
     QApplication::clipboard()->setMimeData(mime);
 }
 
-}  // namespace report
+} // namespace report

@@ -16,7 +16,8 @@ class QTabWidget;
 class QToolBar;
 class QSplitter;
 
-namespace report {
+namespace report
+{
 
 class PageListModel;
 class PreviewPageView;
@@ -25,9 +26,10 @@ class PreviewPageView;
 // save menu and as a one-click button), zoom, full screen, find text, outline and page
 // thumbnails, page setup, first / previous / next / last page, copy and selection, close.
 // Modal and maximised by the caller; opens at 100 %.
-class PreviewWindow : public QDialog {
+class PreviewWindow : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit PreviewWindow(PreparedReport &report, QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
@@ -40,7 +42,7 @@ public:
 
     PreviewPageView *pageView() const { return m_view; }
     QToolBar *toolBar() const { return m_toolBar; }
-    QAction *action(const QString &objectName) const;  // the toolbar's actions by name
+    QAction *action(const QString &objectName) const; // the toolbar's actions by name
 
     int currentPage() const;
     void goToPage(int index);
@@ -51,14 +53,14 @@ public:
     // find position, across all pages; false when there is none.
     bool findNext(const QString &text);
 
-    bool exportPdf(const QString &path);   // with a progress dialog
+    bool exportPdf(const QString &path); // with a progress dialog
     bool savePrepared(const QString &path);
     bool openPrepared(const QString &path);
-    void copySelection();                  // selected objects' text, or the current page as an image
+    void copySelection(); // selected objects' text, or the current page as an image
 
-    void reload();  // after the pages changed
+    void reload(); // after the pages changed
 
-private:
+  private:
     void buildToolBar();
     QAction *addAction(const QString &name, const QString &text, const QString &icon, const QKeySequence &key,
                        void (PreviewWindow::*slot)());
@@ -92,4 +94,4 @@ private:
     int m_findPage = 0, m_findObject = -1;
 };
 
-}  // namespace report
+} // namespace report
