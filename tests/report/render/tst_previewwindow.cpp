@@ -4,12 +4,14 @@
 #include "RenderFixtures.h"
 #include "report/Report.h"
 #include "report/engine/CsvDataset.h"
+#include "report/render/ObjectStyle.h"
 #include "report/ui/preview/PreviewPageView.h"
 #include "report/ui/preview/PreviewWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@ class PreviewWindowTest : public QObject
     void selectionAndCopy();
     void preparedFileAndPdf();
     void reportObjectShowsSheetOfLabels();
+    void pageSetupPreparesAgain();
 
   private:
     report::PreparedReport m_report;
@@ -173,9 +176,9 @@ void PreviewWindowTest::preparedFileAndPdf()
     QVERIFY(out.contains(QRegularExpression("PDF version:\\s+1.7")));
 }
 
-void PreviewWindowTest::reportObjectShowsSheetOfLabels()
+// A print batch of 21 shelf labels: one A4 sheet of the bench layout.
+static std::unique_ptr<report::MemoryDataset> shelfBatch()
 {
-    // The application's path: load a layout, bind the batch, prepare, show (modal).
     QString error;
     QByteArray csv = "CODIGO;GTIN;DESCRICAO;VALOR_VENDA\n";
     const QStringList names = {"Açúcar cristal 1 kg",     "Café torrado 500 g",  "Arroz tipo 1 5 kg",
@@ -192,7 +195,14 @@ void PreviewWindowTest::reportObjectShowsSheetOfLabels()
                    .toUtf8();
     }
     auto batch = report::CsvDataset::parse(csv, "frxDados", &error);
-    QVERIFY2(batch, qPrintable(error));
+    return batch;
+}
+
+void PreviewWindowTest::reportObjectShowsSheetOfLabels()
+{
+    // The application's path: load a layout, bind the batch, prepare, show (modal).
+    auto batch = shelfBatch();
+    QVERIFY(batch);
     report::Report rep;
     rep.setShowMessages(false);
     QVERIFY(rep.loadFromFile(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"));
@@ -225,6 +235,45 @@ void PreviewWindowTest::reportObjectShowsSheetOfLabels()
     const QRect ink =
         fixtures::inkBounds(grab, QRect(grab.width() / 3, 60, grab.width() * 2 / 3 - 20, grab.height() - 80));
     QVERIFY(ink.width() > grab.width() / 2 && ink.height() > grab.height() / 2);
+}
+
+void PreviewWindowTest::pageSetupPreparesAgain()
+{
+    auto batch = shelfBatch();
+    report::Report rep;
+    rep.setShowMessages(false);
+    QVERIFY(rep.loadFromFile(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"));
+    rep.addDataset(batch.get());
+    QVERIFY(rep.prepareReport());
+    QCOMPARE(rep.preparedPages().pageCount(), 1);
+
+    int pagesBefore = -1, pagesAfter = -1;
+    bool dialogSeen = false;
+    QTimer::singleShot(300, [&] {
+        auto *window = qobject_cast<report::PreviewWindow *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        pagesBefore = window->pageView()->pageCount();
+        // The margins dialog: a 100 mm top margin leaves room for fewer rows of labels.
+        QTimer::singleShot(200, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog == window)
+                return;
+            dialogSeen = true;
+            const auto boxes = dialog->findChildren<QDoubleSpinBox *>();
+            if (boxes.size() == 4)
+                boxes[1]->setValue(100); // left, top, right, bottom
+            dialog->accept();
+        });
+        window->action("pageSetup")->trigger();
+        pagesAfter = window->pageView()->pageCount();
+        window->action("close")->trigger();
+    });
+    rep.showPreparedReport();
+    QVERIFY(dialogSeen);
+    QCOMPARE(pagesBefore, 1);
+    QCOMPARE(pagesAfter, 2); // 21 labels no longer fit one sheet
+    QCOMPARE(report::style::number(*rep.document().findByName("Page1"), "TopMargin"), 100.0);
 }
 
 QTEST_MAIN(PreviewWindowTest)
