@@ -141,14 +141,10 @@ BarcodePainter::encodeNow(const BarcodeStyle &style, QString data, double barHei
     return enc;
 }
 
-void BarcodePainter::drawText(QPainter &painter, const QFont &font, const Encoded::Text &text, double anchorX,
-                              double baseline, double room)
+void BarcodePainter::drawText(QPainter &painter, const style::FontSpec &font, const Encoded::Text &text,
+                              double anchorX, double baseline, double room)
 {
-    const QString fontKey = font.key();
-    auto it = m_rawFonts.find(fontKey);
-    if (it == m_rawFonts.end())
-        it = m_rawFonts.insert(fontKey, QRawFont::fromFont(font));
-    const QRawFont &raw = *it;
+    const QRawFont &raw = font.rawFont;
     const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text.text) : QList<quint32>();
     QList<QPointF> positions;
     double natural = 0;
@@ -160,7 +156,7 @@ void BarcodePainter::drawText(QPainter &painter, const QFont &font, const Encode
             natural += a.x();
         }
     } else { // a character the font lacks: full text layout with fallback fonts
-        natural = QFontMetricsF(font).horizontalAdvance(text.text);
+        natural = QFontMetricsF(font.font).horizontalAdvance(text.text);
     }
     // Squeezed when wider than the room zint gives the text (long Code 128 data...).
     const double squeeze = room > 0 && natural > room ? room / natural : 1.0;
@@ -180,7 +176,7 @@ void BarcodePainter::drawText(QPainter &painter, const QFont &font, const Encode
         run.setPositions(positions);
         painter.drawGlyphRun(at, run);
     } else {
-        painter.setFont(font);
+        painter.setFont(font.font);
         painter.drawText(at, text.text);
     }
     if (scaled)
@@ -213,9 +209,8 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
     }
     const bool sideways = style.rotation == 90 || style.rotation == 270;
     const QSizeF box = sideways ? rect.size().transposed() : rect.size();
-    const QFontMetricsF metrics(style.font.font);
     const bool oneD = !style.symbology.twoDimensional;
-    const double textHeight = oneD && style.showText ? metrics.ascent() + metrics.descent() : 0;
+    const double textHeight = oneD && style.showText ? style.font.height : 0;
     const double module = style.zoom;
     const double barHeight = qMax(1.0, box.height() - textHeight);
 
@@ -261,9 +256,9 @@ QString BarcodePainter::paint(QPainter &painter, const BarcodeStyle &style, cons
 
     if (!enc->texts.isEmpty()) {
         painter.setPen(style.font.color);
-        const double baseline = origin.y() + barHeight + metrics.ascent();
+        const double baseline = origin.y() + barHeight + style.font.ascent;
         for (const auto &t : enc->texts)
-            drawText(painter, style.font.font, t, origin.x() + x0 + t.anchor.x() * scale, baseline,
+            drawText(painter, style.font, t, origin.x() + x0 + t.anchor.x() * scale, baseline,
                      t.width * scale);
     }
     if (transformed)

@@ -65,11 +65,10 @@ class BarcodePainter
     std::shared_ptr<const Encoded> encode(const BarcodeStyle &style, QString data, double barHeightModules);
     std::shared_ptr<const Encoded> encodeNow(const BarcodeStyle &style, QString data,
                                              double barHeightModules) const;
-    void drawText(QPainter &painter, const QFont &font, const Encoded::Text &text, double anchorX,
+    void drawText(QPainter &painter, const style::FontSpec &font, const Encoded::Text &text, double anchorX,
                   double baseline, double room);
 
     QCache<QString, std::shared_ptr<const Encoded>> m_cache;
-    QHash<QString, QRawFont> m_rawFonts; // digits under the bars: drawn as glyph runs, no text shaping
 };
 
 } // namespace report

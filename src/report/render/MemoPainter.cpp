@@ -92,12 +92,7 @@ static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRe
         text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
         text.contains(QLatin1Char('\t')))
         return false;
-    thread_local QHash<QString, QRawFont> rawFonts;
-    const QString key = style.font.font.key();
-    auto it = rawFonts.find(key);
-    if (it == rawFonts.end())
-        it = rawFonts.insert(key, QRawFont::fromFont(style.font.font));
-    const QRawFont &raw = *it;
+    const QRawFont &raw = style.font.rawFont;
     if (!raw.isValid())
         return false;
     const QList<quint32> glyphs = raw.glyphIndexesForString(text);
@@ -111,8 +106,7 @@ static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRe
         width += a.x();
     }
     const QRectF content = rect.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
-    const QFontMetricsF metrics(style.font.font);
-    if (width > content.width() + 0.01 || metrics.height() > content.height() + 0.5)
+    if (width > content.width() + 0.01 || style.font.height > content.height() + 0.5)
         return false;
     double x = content.left();
     if (style.hAlign & Qt::AlignHCenter)
@@ -121,9 +115,9 @@ static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRe
         x += content.width() - width;
     double top = content.top();
     if (style.vAlign & Qt::AlignVCenter)
-        top += (content.height() - metrics.height()) / 2;
+        top += (content.height() - style.font.height) / 2;
     else if (style.vAlign & Qt::AlignBottom)
-        top += content.height() - metrics.height();
+        top += content.height() - style.font.height;
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
@@ -131,7 +125,7 @@ static bool paintSingleLine(QPainter &painter, const MemoStyle &style, const QRe
     run.setUnderline(style.font.font.underline());
     run.setStrikeOut(style.font.font.strikeOut());
     painter.setPen(style.font.color);
-    painter.drawGlyphRun(QPointF(x, top + metrics.ascent()), run);
+    painter.drawGlyphRun(QPointF(x, top + style.font.ascent), run);
     return true;
 }
 

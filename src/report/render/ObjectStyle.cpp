@@ -1,5 +1,6 @@
 #include "report/render/ObjectStyle.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 
 namespace report::style
@@ -113,6 +114,10 @@ FontSpec font(const ReportElement &e)
     spec.font.setStrikeOut(styleBits & 8);
     spec.font.setHintingPreference(QFont::PreferNoHinting);
     spec.font.setKerning(false);
+    spec.rawFont = QRawFont::fromFont(spec.font);
+    const QFontMetricsF metrics(spec.font);
+    spec.ascent = metrics.ascent();
+    spec.height = metrics.height();
     spec.color = color(*owner, QStringLiteral("Font.Color"), Qt::black);
     if (!spec.color.isValid())
         spec.color = Qt::black;

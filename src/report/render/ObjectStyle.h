@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPen>
+#include <QRawFont>
 
 namespace report
 {
@@ -29,6 +30,8 @@ QString installedFamily(const QString &family);
 struct FontSpec {
     QFont font; // pixel size at 96 dpi
     QColor color = Qt::black;
+    QRawFont rawFont; // for text drawn as glyph runs (no text layout)
+    double ascent = 0, height = 0;
 };
 FontSpec font(const ReportElement &e);
 
