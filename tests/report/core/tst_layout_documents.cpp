@@ -57,11 +57,15 @@ void TestLayoutDocuments::samples_data()
         dir.entryInfoList({QStringLiteral("*.fr3"), QStringLiteral("*.FR3")}, QDir::Files, QDir::Name);
     for (const auto &f : files)
         QTest::newRow(qPrintable(f.fileName())) << f.absoluteFilePath();
+    if (files.isEmpty())
+        QTest::newRow("no samples") << QString();
 }
 
 void TestLayoutDocuments::samples()
 {
     QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("sample layouts folder not found: " TAGMIRA_SAMPLES);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray original = file.readAll();
