@@ -1,19 +1,12 @@
 #include "labels/LegacyTextColumns.h"
 
 #include "common/db/DbConnection.h"
+#include "common/db/FirebirdSchema.h"
 #include "report/document/Windows1252.h"
 
-#include <QSqlQuery>
 
 namespace {
-
-// RDB$FIELDS.RDB$FIELD_TYPE values of the text types.
-constexpr int FbChar = 14;
-constexpr int FbVarchar = 37;
-constexpr int FbBlob = 261;
-constexpr int BlobSubTypeText = 1;
 constexpr int CharsetNone = 0;
-
 }  // namespace
 
 LegacyTextColumns LegacyTextColumns::probe(DbConnection &connection)
@@ -21,25 +14,17 @@ LegacyTextColumns LegacyTextColumns::probe(DbConnection &connection)
     LegacyTextColumns result;
     if (!connection.isFirebird())
         return result;
-    QSqlQuery query = connection.prepare(QStringLiteral(
-        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_SET_ID, "
-        "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) "
-        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = 'ETIQUETA' ORDER BY RF.RDB$FIELD_POSITION"));
-    DbConnection::exec(query);
     QHash<QString, Column> none;
     QStringList all;
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        const int type = query.value(1).toInt();
-        const bool noneCharset = !query.value(3).isNull() && query.value(3).toInt() == CharsetNone;
-        all << name;
-        if (noneCharset && (type == FbChar || type == FbVarchar))
-            none.insert(name.toUpper(), Column{false, query.value(4).toInt()});
-        else if (noneCharset && type == FbBlob && query.value(2).toInt() == BlobSubTypeText)
-            none.insert(name.toUpper(), Column{true, 0});
+    for (const FirebirdColumn &c : FirebirdSchema::columns(connection, {QStringLiteral("ETIQUETA")})) {
+        all << c.name;
+        if (c.charsetId != CharsetNone)
+            continue;
+        if (c.isText())
+            none.insert(c.name.toUpper(), Column{false, c.length});
+        else if (c.isTextBlob())
+            none.insert(c.name.toUpper(), Column{true, 0});
     }
-    DbConnection::checkFetch(query);
     if (!none.isEmpty()) {
         result.m_all = all;
         result.m_columns = none;
