@@ -2,6 +2,8 @@
 #include "app/Principal.h"
 #include "app/RibbonBar.h"
 #include "app/RibbonGroup.h"
+#include "catalogue/ProductArea.h"
+#include "catalogue/SearchEdit.h"
 #include "common/UtilSystem.h"
 
 #include <QDir>
@@ -102,6 +104,8 @@ void TestPrincipal::statusBarNamesTheCompanion()
     w.show();
     QVERIFY(!terminated);
     QCOMPARE(w.lblSistema->text(), status);
+    // The invoice or order number box belongs to Bexor alone.
+    QCOMPARE(w.productArea()->edtNFePedido->isVisible(), status == QStringLiteral("Sistema Bexor"));
     const QString version = TUtilSystem::doGetBuildInfo(QString());
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{1,2}\\.\\d{1,2}$")).match(version).hasMatch(),
              qPrintable(version));
