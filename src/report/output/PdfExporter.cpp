@@ -21,12 +21,10 @@ bool PdfExporter::exportReport(const PreparedReport &report, const QString &path
         report.pageCount(), [&report](int i) { return report.page(i); }, path);
 }
 
-static QPageSize pageSizeOf(const PreparedPage &page)
+static QSizeF paperMmOf(const PreparedPage &page)
 {
-    QSizeF mm = page.paperSizeMm;
-    if (mm.width() <= 0 || mm.height() <= 0)
-        mm = QSizeF(210, 297);
-    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QSizeF mm = page.paperSizeMm;
+    return mm.width() > 0 && mm.height() > 0 ? mm : QSizeF(210, 297);
 }
 
 bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(int)> &pageAt,
@@ -43,6 +41,7 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
                       .arg(target.absolutePath(), temp.errorString());
         return false;
     }
+    QList<QSizeF> pointSizes; // exact paper of every page; Qt rounds its boxes to whole points
     {
         QPdfWriter writer(&temp);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
@@ -53,9 +52,13 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
         PagePainter pagePainter;
         pagePainter.setDrawBackground(m_settings.background);
         QPainter painter;
+        pointSizes.reserve(qMax(1, pageCount));
         for (int i = 0; i < qMax(1, pageCount); ++i) {
-            const PreparedPage page = i < pageCount ? pageAt(i) : PreparedPage{QSizeF(210, 297)};
-            writer.setPageSize(pageSizeOf(page));
+            const PreparedPage page =
+                i < pageCount ? pageAt(i) : PreparedPage(); // empty report: one blank A4
+            const QSizeF mm = paperMmOf(page);
+            writer.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            pointSizes.append(mm * 72.0 / 25.4);
             writer.setPageOrientation(QPageLayout::Portrait); // the paper size has the orientation already
             if (i == 0) {
                 if (!painter.begin(&writer)) {
@@ -77,6 +80,7 @@ bool PdfExporter::exportPages(int pageCount, const std::function<PreparedPage(in
         m_messages = pagePainter.messages();
     }
     PdfIncrementalUpdate update;
+    update.setPageSizes(pointSizes);
     PdfIncrementalUpdate::Info info{m_settings.title, m_settings.author, m_settings.subject,
                                     m_settings.creator, QString()};
     if (!update.apply(temp, info, PdfIncrementalUpdate::ViewerPreferences{})) {

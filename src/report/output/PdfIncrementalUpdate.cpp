@@ -1,7 +1,10 @@
 #include "report/output/PdfIncrementalUpdate.h"
 
+#include "report/output/PdfObjectReader.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace report
 {
@@ -24,11 +27,28 @@ QByteArray boolName(bool b)
     return b ? "true" : "false";
 }
 
-int refAfter(const QByteArray &trailer, const char *key)
+// A PDF real with at most 4 decimals (1/10000 pt), without trailing zeros.
+QByteArray pdfNumber(double value)
 {
-    const QRegularExpression re(QString::fromLatin1(key) + QStringLiteral("\\s+(\\d+)\\s+0\\s+R"));
-    const auto m = re.match(QString::fromLatin1(trailer));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    QByteArray text = QByteArray::number(value, 'f', 4);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
+const QRegularExpression &boxRe()
+{
+    static const QRegularExpression re(
+        QStringLiteral("/(MediaBox|CropBox|BleedBox|TrimBox|ArtBox)\\s*\\[([^\\]]*)\\]"));
+    return re;
+}
+
+const QRegularExpression &typeRe()
+{
+    static const QRegularExpression re(QStringLiteral("/Type\\s*/(Pages|Page)(?![A-Za-z0-9])"));
+    return re;
 }
 
 } // namespace
@@ -39,62 +59,110 @@ bool PdfIncrementalUpdate::fail(const QString &message)
     return false;
 }
 
+bool PdfIncrementalUpdate::collectPages(PdfObjectReader &reader, int node,
+                                        const QByteArray &inheritedMediaBox, int depth,
+                                        QList<PageObject> &pages)
+{
+    const QByteArray dict = reader.object(node);
+    const auto type = typeRe().match(QString::fromLatin1(dict));
+    if (depth > 32 || !dict.startsWith("<<") || !type.hasMatch())
+        return fail(QStringLiteral("árvore de páginas do PDF inválida (objeto %1)").arg(node));
+    if (type.captured(1) == QLatin1String("Page")) {
+        pages.append({node, dict, inheritedMediaBox});
+        return true;
+    }
+    // Only the top level of this dictionary counts: /Kids holds references, never boxes.
+    QByteArray mediaBox = inheritedMediaBox;
+    const auto box = boxRe().match(QString::fromLatin1(dict));
+    if (box.hasMatch() && box.captured(1) == QLatin1String("MediaBox"))
+        mediaBox = box.captured(2).toLatin1();
+    for (int kid : PdfObjectReader::referenceArray(dict, "Kids"))
+        if (!collectPages(reader, kid, mediaBox, depth + 1, pages))
+            return false;
+    return true;
+}
+
+bool PdfIncrementalUpdate::exactBoxes(const PageObject &page, QSizeF points, QByteArray &dict)
+{
+    const QString text = QString::fromLatin1(page.dict);
+    QByteArray mediaBox = page.inheritedMediaBox;
+    for (auto it = boxRe().globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1) == QLatin1String("MediaBox"))
+            mediaBox = m.captured(2).toLatin1();
+    }
+    const QList<QByteArray> values = mediaBox.simplified().split(' ');
+    bool ok = values.size() == 4;
+    double v[4] = {};
+    for (int i = 0; ok && i < 4; ++i)
+        v[i] = values.at(i).toDouble(&ok);
+    const double left = qMin(v[0], v[2]), top = qMax(v[1], v[3]);
+    // Qt's box is the exact size rounded to whole points; anything else is not the page we think.
+    if (!ok || std::abs(std::abs(v[2] - v[0]) - points.width()) > 1.0 ||
+        std::abs(std::abs(v[3] - v[1]) - points.height()) > 1.0)
+        return fail(QStringLiteral("página %1 do PDF com caixa inesperada [%2]")
+                        .arg(page.number)
+                        .arg(QString::fromLatin1(mediaBox.simplified())));
+    const QByteArray exact = '[' + pdfNumber(left) + ' ' + pdfNumber(top - points.height()) + ' ' +
+                             pdfNumber(left + points.width()) + ' ' + pdfNumber(top) + ']';
+
+    QString rewritten = text;
+    rewritten.replace(boxRe(), QStringLiteral("/\\1 ") + QString::fromLatin1(exact));
+    dict = rewritten.toLatin1();
+    if (!boxRe().match(text).hasMatch()) {
+        const qsizetype end = dict.lastIndexOf(">>");
+        dict.insert(end, "/MediaBox " + exact + '\n');
+    }
+    return true;
+}
+
 bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPreferences &prefs)
 {
-    const qint64 size = file.size();
-    const qint64 tailStart = qMax<qint64>(0, size - 4096);
-    file.seek(tailStart);
-    const QByteArray tail = file.read(size - tailStart);
-    const qsizetype sx = tail.lastIndexOf("startxref");
-    const qsizetype tr = tail.lastIndexOf("trailer");
-    if (sx < 0 || tr < 0)
-        return fail(QStringLiteral("PDF sem trailer"));
-    const qint64 prevXref = tail.mid(sx + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
-    const QByteArray trailer = tail.mid(tr, sx - tr);
-    const int root = refAfter(trailer, "/Root");
-    const int infoObj = refAfter(trailer, "/Info");
-    const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
-    const auto sizeMatch = sizeRe.match(QString::fromLatin1(trailer));
-    if (root < 0 || !sizeMatch.hasMatch() || prevXref <= 0)
-        return fail(QStringLiteral("PDF com trailer desconhecido"));
-    int objectCount = sizeMatch.captured(1).toInt();
-
-    // The catalogue's offset from the classic cross-reference table.
-    file.seek(prevXref);
-    const QByteArray xrefHead = file.read(64);
-    if (!xrefHead.startsWith("xref"))
-        return fail(QStringLiteral("PDF sem tabela xref"));
-    const qsizetype firstLineEnd = xrefHead.indexOf('\n');
-    const qsizetype secondLineEnd = xrefHead.indexOf('\n', firstLineEnd + 1);
-    const QList<QByteArray> range =
-        xrefHead.mid(firstLineEnd + 1, secondLineEnd - firstLineEnd - 1).trimmed().split(' ');
-    const int firstObject = range.value(0).toInt();
-    file.seek(prevXref + secondLineEnd + 1 + qint64(root - firstObject) * 20);
-    const qint64 catalogOffset = file.read(10).toLongLong();
-    file.seek(catalogOffset);
-    const QByteArray catalogText = file.read(4096);
-    const qsizetype open = catalogText.indexOf("<<");
-    const qsizetype close = catalogText.indexOf("endobj");
-    const qsizetype dictEnd = catalogText.lastIndexOf(">>", close);
-    if (open < 0 || close < 0 || dictEnd < open || !catalogText.contains("/Catalog"))
+    file.seek(0);
+    if (!file.read(8).startsWith("%PDF-1."))
+        return fail(QStringLiteral("cabeçalho PDF inesperado"));
+    PdfObjectReader reader(file);
+    if (!reader.open())
+        return fail(reader.errorString());
+    const QByteArray trailer = reader.trailer();
+    const int root = PdfObjectReader::reference(trailer, "Root");
+    const int infoObj = PdfObjectReader::reference(trailer, "Info");
+    int objectCount = reader.objectCount();
+    const QByteArray catalogText = reader.object(root);
+    const qsizetype dictEnd = catalogText.lastIndexOf(">>");
+    if (!catalogText.startsWith("<<") || dictEnd < 0 || !catalogText.contains("/Catalog"))
         return fail(QStringLiteral("catálogo do PDF não encontrado"));
-    QByteArray catalogDict = catalogText.mid(open, dictEnd - open); // without the closing >>
+    const QByteArray catalogDict = catalogText.left(dictEnd); // without the closing >>
+
+    QList<PageObject> pages;
+    if (!m_pageSizes.isEmpty()) {
+        if (!collectPages(reader, PdfObjectReader::reference(catalogDict, "Pages"), QByteArray(), 0, pages))
+            return false;
+        if (pages.size() != m_pageSizes.size())
+            return fail(QStringLiteral("o PDF tem %1 páginas, esperadas %2")
+                            .arg(pages.size())
+                            .arg(m_pageSizes.size()));
+    }
 
     const int newInfo = infoObj >= 0 ? infoObj : objectCount++;
+    const qint64 base = reader.fileSize();
     QByteArray update("\n");
-    const qint64 base = size;
-    auto offsetOf = [&] { return base + update.size(); };
+    QList<QPair<int, qint64>> entries; // (object, offset) of every object written here
+    auto begin = [&](int number) {
+        entries.append({number, base + update.size()});
+        update += QByteArray::number(number) + " 0 obj\n";
+    };
 
-    const qint64 catalogAt = offsetOf();
-    update += QByteArray::number(root) + " 0 obj\n" + catalogDict + "\n/ViewerPreferences << /HideToolbar " +
-              boolName(prefs.hideToolbar) + " /HideMenubar " + boolName(prefs.hideMenubar) +
-              " /HideWindowUI " + boolName(prefs.hideWindowUI) + " /FitWindow " + boolName(prefs.fitWindow) +
-              " /CenterWindow " + boolName(prefs.centerWindow) +
-              (prefs.printScalingNone ? " /PrintScaling /None" : "") + " >>\n>>\nendobj\n";
+    begin(root);
+    update += catalogDict + "\n/ViewerPreferences << /HideToolbar " + boolName(prefs.hideToolbar) +
+              " /HideMenubar " + boolName(prefs.hideMenubar) + " /HideWindowUI " +
+              boolName(prefs.hideWindowUI) + " /FitWindow " + boolName(prefs.fitWindow) + " /CenterWindow " +
+              boolName(prefs.centerWindow) + (prefs.printScalingNone ? " /PrintScaling /None" : "") +
+              " >>\n>>\nendobj\n";
 
-    const qint64 infoAt = offsetOf();
+    begin(newInfo);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    update += QByteArray::number(newInfo) + " 0 obj\n<<\n";
+    update += "<<\n";
     auto entry = [&](const char *key, const QString &value) {
         if (!value.isEmpty())
             update += QByteArray("/") + key + ' ' + utf16Hex(value) + '\n';
@@ -107,27 +175,34 @@ bool PdfIncrementalUpdate::apply(QFile &file, const Info &info, const ViewerPref
     update +=
         "/CreationDate (D:" + now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)\n>>\nendobj\n";
 
-    const qint64 xrefAt = offsetOf();
-    auto xrefEntry = [](qint64 offset) {
-        return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    };
-    update += "xref\n";
-    // One subsection per object, in increasing number order.
-    QList<QPair<int, qint64>> entries{{root, catalogAt}, {newInfo, infoAt}};
-    std::sort(entries.begin(), entries.end());
-    for (const auto &e : entries)
-        update += QByteArray::number(e.first) + " 1\n" + xrefEntry(e.second);
-    update += "trailer\n<< /Size " + QByteArray::number(objectCount) + " /Root " + QByteArray::number(root) +
-              " 0 R /Info " + QByteArray::number(newInfo) + " 0 R /Prev " + QByteArray::number(prevXref) +
-              " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QByteArray dict;
+        if (!exactBoxes(pages.at(i), m_pageSizes.at(i), dict))
+            return false;
+        begin(pages.at(i).number);
+        update += dict + "\nendobj\n";
+    }
 
-    if (!file.seek(size) || file.write(update) != update.size())
+    const qint64 xrefAt = base + update.size();
+    update += "xref\n";
+    // Subsections of consecutive object numbers, in increasing order.
+    std::sort(entries.begin(), entries.end());
+    for (qsizetype i = 0; i < entries.size();) {
+        qsizetype run = 1;
+        while (i + run < entries.size() && entries.at(i + run).first == entries.at(i).first + run)
+            ++run;
+        update += QByteArray::number(entries.at(i).first) + ' ' + QByteArray::number(run) + '\n';
+        for (; run > 0; --run, ++i)
+            update += QByteArray::number(entries.at(i).second).rightJustified(10, '0') + " 00000 n \n";
+    }
+    update += "trailer\n<< /Size " + QByteArray::number(objectCount) + " /Root " + QByteArray::number(root) +
+              " 0 R /Info " + QByteArray::number(newInfo) + " 0 R /Prev " +
+              QByteArray::number(reader.lastXrefOffset()) + " >>\nstartxref\n" + QByteArray::number(xrefAt) +
+              "\n%%EOF\n";
+
+    if (!file.seek(base) || file.write(update) != update.size())
         return fail(file.errorString());
     // Header: "%PDF-1.x" -> "%PDF-1.7", same length.
-    file.seek(0);
-    const QByteArray header = file.read(8);
-    if (!header.startsWith("%PDF-1."))
-        return fail(QStringLiteral("cabeçalho PDF inesperado"));
     file.seek(7);
     file.write("7");
     return file.flush() || fail(file.errorString());
