@@ -34,9 +34,10 @@ QByteArray PdfObjectReader::readUntil(qint64 offset, const QByteArray &marker)
     if (!m_file.seek(offset))
         return {};
     QByteArray text;
-    while (!m_file.atEnd()) {
+    // Page and catalogue objects are a few hundred bytes; xref tables grow with the file.
+    for (qint64 chunk = 1024; !m_file.atEnd(); chunk = qMin<qint64>(chunk * 2, 1 << 20)) {
         const qsizetype searchFrom = qMax<qsizetype>(0, text.size() - marker.size());
-        text += m_file.read(64 * 1024);
+        text += m_file.read(chunk);
         const qsizetype at = text.indexOf(marker, searchFrom);
         if (at >= 0)
             return text.left(at);
