@@ -10,7 +10,7 @@ PACKAGES=(
   # database engines: embedded Firebird for the demo, servers for the tests
   firebird3.0-server firebird3.0-utils postgresql
   # test and look tools, fonts that measure like the ones layouts name
-  xvfb xauth poppler-utils imagemagick zbar-tools openssl python3
+  xvfb xauth poppler-utils imagemagick zbar-tools openssl python3 qpdf
   fonts-dejavu fonts-liberation fonts-noto-core
 )
 missing=()
