@@ -196,7 +196,7 @@ void TfrmPrincipal::showEvent(QShowEvent *event)
 
 void TfrmPrincipal::FormShow()
 {
-    // 1. The companion system's name in the status bar, or the end of the program.
+    // The companion system's name in the status bar, or the end of the program.
     if (IsBexor())
         lblSistema->setText(QStringLiteral("Sistema Bexor"));
     else if (IsZimra())
@@ -212,18 +212,18 @@ void TfrmPrincipal::FormShow()
         terminateApplication();
     }
 
-    // 2. Nothing more without a companion system.
+    // Nothing more without a companion system.
     if (!IsBexor() && !IsZimra() && !IsQuentix())
         return;
 
-    // 3. Caption with the build version of our own executable.
+    // Caption with the build version of our own executable.
     setWindowTitle(TagmiraApplication::title() + QStringLiteral(" [ ")
                    + TUtilSystem::doGetBuildInfo(QString()) + QStringLiteral(" ]"));
 
-    // 4. The invoice or order number box belongs to Bexor only.
+    // The invoice or order number box belongs to Bexor only.
     m_productArea->edtNFePedido->setVisible(IsBexor());
 
-    // 5.-7.
+    // Database, products, label layouts: a failure stops here and reaches the error handler.
     doConfiguraConexao();
     doCarregaProdutos();
     doCarregaEtiquetas();
