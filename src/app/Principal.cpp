@@ -204,6 +204,8 @@ void TfrmPrincipal::FormShow()
     else if (IsQuentix())
         lblSistema->setText(QStringLiteral("Sistema Quentix"));
     else {
+        // The user sees the alert and then the program ends: the window never appears.
+        setAttribute(Qt::WA_DontShowOnScreen, true);
         TfrmWindowsAlert::doExibeDialogDanger(QStringLiteral("ALERTA"),
                                               QStringLiteral("Não foi encontrado o arquivo INI na pasta:\r\n"
                                                              "- String_Conexao.ini (Bexor)\r\n"

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 // The main window's show sequence in throwaway working folders, its ribbon and the exit command.
 class TestPrincipal : public QObject {
@@ -69,6 +70,7 @@ void TestPrincipal::withoutCompanionTheAlertEndsTheProgram()
     w.setTerminator([&] { terminated = true; });
     w.show();
     QVERIFY(terminated);
+    QVERIFY(!w.windowHandle() || !w.windowHandle()->isVisible());
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("ALERTA"));
     QCOMPARE(answerer.seen[0].message.split('\n'),
@@ -103,6 +105,7 @@ void TestPrincipal::statusBarNamesTheCompanion()
     w.setTerminator([&] { terminated = true; });
     w.show();
     QVERIFY(!terminated);
+    QVERIFY(w.windowHandle() && w.windowHandle()->isVisible());
     QCOMPARE(w.lblSistema->text(), status);
     // The invoice or order number box belongs to Bexor alone.
     QCOMPARE(w.productArea()->edtNFePedido->isVisible(), status == QStringLiteral("Sistema Bexor"));
