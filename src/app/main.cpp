@@ -5,6 +5,20 @@
 #include "common/WindowsAlert.h"
 
 #include <QScreen>
+#include <QSqlDatabase>
+
+#include <cstdlib>
+
+namespace {
+// When the program is ended from inside the toolkit (the display went away, say), the
+// database client's own exit handler would wait forever on a connection still open.
+// Registered after the client library has loaded, this runs first and closes them.
+void closeDatabasesAtExit()
+{
+    for (const QString &name : QSqlDatabase::connectionNames())
+        QSqlDatabase::database(name, false).close();
+}
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,5 +37,6 @@ int main(int argc, char **argv)
 
     // After the show sequence, which may have loaded the database client library.
     TerminationSignals signalsToQuit;
+    std::atexit(closeDatabasesAtExit);
     return app.exec();
 }
