@@ -198,17 +198,26 @@ static std::unique_ptr<report::MemoryDataset> shelfBatch()
     return batch;
 }
 
+// The application's path up to the preview: the bench layout loaded, the batch bound, the
+// sheet prepared (one page).
+static void prepareShelfSheet(report::Report &rep, report::MemoryDataset *batch)
+{
+    QVERIFY(batch);
+    rep.setShowMessages(false);
+    QVERIFY(rep.loadFromFile(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"));
+    rep.addDataset(batch);
+    QVERIFY(rep.prepareReport());
+    QCOMPARE(rep.preparedPages().pageCount(), 1);
+}
+
 void PreviewWindowTest::reportObjectShowsSheetOfLabels()
 {
     // The application's path: load a layout, bind the batch, prepare, show (modal).
     auto batch = shelfBatch();
-    QVERIFY(batch);
     report::Report rep;
-    rep.setShowMessages(false);
-    QVERIFY(rep.loadFromFile(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"));
-    rep.addDataset(batch.get());
-    QVERIFY(rep.prepareReport());
-    QCOMPARE(rep.preparedPages().pageCount(), 1);
+    prepareShelfSheet(rep, batch.get());
+    if (QTest::currentTestFailed())
+        return;
 
     bool shown = false, modal = false, maximised = false;
     QImage grab;
@@ -241,11 +250,9 @@ void PreviewWindowTest::pageSetupPreparesAgain()
 {
     auto batch = shelfBatch();
     report::Report rep;
-    rep.setShowMessages(false);
-    QVERIFY(rep.loadFromFile(TAGMIRA_SOURCE_DIR "/bench/labels/shelf-labels.fr3"));
-    rep.addDataset(batch.get());
-    QVERIFY(rep.prepareReport());
-    QCOMPARE(rep.preparedPages().pageCount(), 1);
+    prepareShelfSheet(rep, batch.get());
+    if (QTest::currentTestFailed())
+        return;
 
     int pagesBefore = -1, pagesAfter = -1;
     bool dialogSeen = false;
